@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what building and testing blockwell need on Debian 12, when missing.
+# Sourced by play.sh and test.sh.
+set -euo pipefail
+
+blockwell_packages=(build-essential cmake pkg-config libsdl2-dev libxmp-dev libgtest-dev libpng-dev)
+blockwell_test_packages=(xvfb xdotool clang libclang-rt-14-dev sox bugsquish)
+
+blockwell_install() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "Please install as root: ${missing[*]}" >&2; return 1; }
+    sudo=sudo
+  fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+blockwell_build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}

@@ -1,0 +1,22 @@
+#include "data/texts.h"
+
+const std::string_view SpecialNames[10] = {
+    "NONE", "CLEAR", "UPLEVEL", "SLOWDOWN", "MORE]TIME", "BOMB", "POINTS", "SPEEDUP", "STAIRCASE", "RANDOMIZE",
+};
+
+const std::string_view HelpLines[12] = {
+    "]]]]]]]ARROW]KEYS",
+    "LEFT]ARROW[]]MOVE]LEFT",
+    "RIGHT]ARROW[]MOVE]RIGHT",
+    "UP]ARROW[]]]]ROTATE]PIECE",
+    "DOWN]ARROW[]]MOVE]PIECE]DOWN]FAST",
+    "]]]]]WITH]NUM]LOCK]ON",
+    "EIGHT]ROTATE]PIECE",
+    "FOUR]]LEFT",
+    "SIX]]]RIGHT",
+    "FIVE]]MOVE]DOWN]SLOWLY",
+    "TWO]]]DOWN]FAST",
+    "]]]SPACEBAR[]ROTATE",
+};
+
+const uint8_t HelpColours[12] = {40, 50, 51, 52, 53, 40, 50, 51, 52, 53, 54, 65};

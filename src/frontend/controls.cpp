@@ -1,0 +1,3 @@
+// Placeholder until the controls page lands.
+#include "frontend/controls.h"
+void ShowControls() {}

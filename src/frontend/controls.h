@@ -1,0 +1,4 @@
+// The page of keys.
+#pragma once
+
+void ShowControls();

@@ -1,0 +1,5 @@
+// The title screen and its colour sweep.
+#pragma once
+
+void ShowTitle();
+void PulseTitle();

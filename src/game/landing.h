@@ -1,0 +1,9 @@
+// Gravity and landing.
+#pragma once
+
+#include <cstdint>
+
+extern int16_t Landed;
+extern uint8_t LoseShown;
+
+void FallStep();

@@ -1,0 +1,6 @@
+// Placeholder until line clearing lands.
+#include "game/scoring.h"
+int16_t ScanRow;
+void ScanFullRows() {}
+void RemoveRow() {}
+void LevelUp() {}

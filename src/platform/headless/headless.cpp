@@ -1,0 +1,219 @@
+#include "platform/headless/headless.h"
+
+#include "platform/machine.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Event {
+  int64_t At;
+  bool IsKey;
+  uint8_t Ascii;
+  uint8_t Scan;
+  std::string Path;
+};
+
+int64_t Now = 0;
+int64_t LimitMicros = -1;
+int StartSeconds = 12 * 3600;
+uint32_t ScriptSeed = 1;
+uint8_t VideoMode = TextMode;
+std::vector<Event> Events;
+size_t NextEvent = 0;
+int64_t NextEventAt = INT64_MAX;
+std::vector<std::string> TextLines;
+bool HasAnswer = false;
+std::string Answer;
+bool AnswerTaken = false;
+AudioFill OpenFill = nullptr;
+
+void UpdateNextEventAt() { NextEventAt = NextEvent < Events.size() ? Events[NextEvent].At : INT64_MAX; }
+
+void FireDueEvents() {
+  while (NextEvent < Events.size() && Events[NextEvent].At <= Now) {
+    const Event& e = Events[NextEvent++];
+    if (e.IsKey) {
+      PushBiosKey(e.Ascii, e.Scan);
+    } else if (!WriteScreenPng(e.Path.c_str())) {
+      std::fprintf(stderr, "blockwell-script: cannot write %s\n", e.Path.c_str());
+    }
+  }
+  UpdateNextEventAt();
+}
+
+void CheckLimit() {
+  if (LimitMicros >= 0 && Now > LimitMicros) throw ScriptEnded{"time limit reached"};
+}
+
+void AdvanceTo(int64_t t) {
+  if (t > Now) Now = t;
+  if (Now >= NextEventAt) FireDueEvents();
+  CheckLimit();
+}
+
+}  // namespace
+
+void HeadlessReset() {
+  Now = 0;
+  LimitMicros = -1;
+  StartSeconds = 12 * 3600;
+  ScriptSeed = 1;
+  VideoMode = TextMode;
+  Events.clear();
+  NextEvent = 0;
+  NextEventAt = INT64_MAX;
+  TextLines.clear();
+  HasAnswer = false;
+  Answer.clear();
+  AnswerTaken = false;
+  OpenFill = nullptr;
+  ClearBiosKeys();
+  std::memset(Framebuffer, 0, sizeof Framebuffer);
+  LoadDefaultPalette();
+  SetRandomSeed(ScriptSeed);
+}
+
+void HeadlessSetStartTime(int hours, int minutes, int seconds) {
+  StartSeconds = hours * 3600 + minutes * 60 + seconds;
+}
+void HeadlessSetSeed(uint32_t seed) {
+  ScriptSeed = seed;
+  SetRandomSeed(seed);
+}
+void HeadlessSetLimit(int64_t ms) { LimitMicros = ms < 0 ? -1 : ms * 1000; }
+void HeadlessSetTextAnswer(const std::string& answer) {
+  HasAnswer = true;
+  Answer = answer;
+  AnswerTaken = false;
+}
+
+void HeadlessQueueKey(int64_t atMicros, uint8_t ascii, uint8_t scan) {
+  Event e{atMicros, true, ascii, scan, {}};
+  Events.insert(std::upper_bound(Events.begin() + long(NextEvent), Events.end(), e,
+                                 [](const Event& a, const Event& b) { return a.At < b.At; }),
+                e);
+  UpdateNextEventAt();
+  if (Now >= NextEventAt) FireDueEvents();
+}
+
+void HeadlessQueueSnap(int64_t atMicros, const std::string& path) {
+  Event e{atMicros, false, 0, 0, path};
+  Events.insert(std::upper_bound(Events.begin() + long(NextEvent), Events.end(), e,
+                                 [](const Event& a, const Event& b) { return a.At < b.At; }),
+                e);
+  UpdateNextEventAt();
+  if (Now >= NextEventAt) FireDueEvents();
+}
+
+int64_t HeadlessNow() { return Now; }
+void HeadlessAdvance(int64_t micros) { AdvanceTo(Now + micros); }
+const std::vector<std::string>& HeadlessTextLines() { return TextLines; }
+int HeadlessVideoMode() { return VideoMode; }
+bool HeadlessAudioIsOpen() { return OpenFill != nullptr; }
+void HeadlessPullAudio(int16_t* frames, int count) {
+  if (OpenFill) OpenFill(frames, count);
+}
+
+bool HeadlessKeyByName(const std::string& name, uint8_t& ascii, uint8_t& scan) {
+  struct Named {
+    const char* Name;
+    uint8_t Ascii, Scan;
+  };
+  static const Named Keys[] = {
+      {"Enter", 13, 28}, {"Esc", 27, 1},    {"Space", 32, 57}, {"Backspace", 8, 14}, {"Tab", 9, 15},
+      {"Up", 0, 72},     {"Down", 0, 80},   {"Left", 0, 75},   {"Right", 0, 77},     {"Home", 0, 71},
+      {"End", 0, 79},    {"PgUp", 0, 73},   {"PgDn", 0, 81},   {"Ins", 0, 82},       {"Del", 0, 83},
+      {"F1", 0, 59},     {"F2", 0, 60},     {"F3", 0, 61},     {"F4", 0, 62},        {"F5", 0, 63},
+      {"F6", 0, 64},     {"F7", 0, 65},     {"F8", 0, 66},     {"F9", 0, 67},        {"F10", 0, 68},
+  };
+  for (const Named& k : Keys) {
+    if (name == k.Name) {
+      ascii = k.Ascii;
+      scan = k.Scan;
+      return true;
+    }
+  }
+  if (name.size() == 1 && uint8_t(name[0]) > 32 && uint8_t(name[0]) < 127) {
+    ascii = uint8_t(name[0]);
+    scan = 0;
+    return true;
+  }
+  return false;
+}
+
+// ---- platform.h ----------------------------------------------------------------
+
+uint8_t GetVideoMode() { return VideoMode; }
+
+void SetVideoMode(uint8_t mode) {
+  VideoMode = mode;
+  if (mode == GraphicsMode) {
+    std::memset(Framebuffer, 0, sizeof Framebuffer);
+    LoadDefaultPalette();
+  }
+}
+
+bool KeyWaiting() {
+  if (Now >= NextEventAt) FireDueEvents();
+  return BiosKeyWaiting();
+}
+
+uint8_t GetKey() {
+  while (!BiosKeyWaiting()) {
+    // Nothing typed yet: jump to the next thing the script does.
+    if (NextEvent >= Events.size()) throw ScriptEnded{"no key left to read"};
+    AdvanceTo(Events[NextEvent].At);
+  }
+  return TakeBiosKey();
+}
+
+void WaitMilliseconds(int ms) {
+  if (ms > 0) AdvanceTo(Now + int64_t(ms) * 1000);
+}
+
+ClockReading ReadClock() {
+  int64_t hundredths = int64_t(StartSeconds) * 100 + Now / 10000;
+  int64_t seconds = (hundredths / 100) % 86400;
+  return ClockReading{uint8_t(seconds / 3600), uint8_t(seconds / 60 % 60), uint8_t(seconds % 60),
+                      uint8_t(hundredths % 100)};
+}
+
+void PaceGamePass() {
+  Now += GamePassMicroseconds;
+  if (Now >= NextEventAt) FireDueEvents();
+  if (LimitMicros >= 0 && Now > LimitMicros) throw ScriptEnded{"time limit reached"};
+}
+
+void SeedRandomFromClock() {
+  // The script's seed and the virtual time of day together, so a run is
+  // exactly repeatable and every game still gets its own sequence.
+  uint32_t clock = uint32_t(int64_t(StartSeconds) * 100 + Now / 10000);
+  SetRandomSeed(ScriptSeed * 2654435761u ^ clock);
+}
+
+bool AudioOpen(int, int, AudioFill fill) {
+  OpenFill = fill;  // a silent sink: nothing is played
+  return true;
+}
+void AudioClose() { OpenFill = nullptr; }
+
+void WriteTextLine(const char* line) {
+  TextLines.emplace_back(line);
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+}
+
+bool ReadTextLine(char* line, size_t size) {
+  if (!HasAnswer || AnswerTaken || size == 0) return false;
+  AnswerTaken = true;
+  std::snprintf(line, size, "%s", Answer.c_str());
+  return true;
+}
+
+bool TextInputIsTerminal() { return HasAnswer; }
+
+void EndProgram(int code) { throw ProgramEnded{code}; }

@@ -1,0 +1,49 @@
+// The headless platform: virtual time, scripted keys, seeded random numbers.
+// Tests and the script runner drive the whole program through it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// EndProgram unwinds with this instead of ending the process.
+struct ProgramEnded {
+  int Code;
+};
+
+// The script ran out: a blocking key read with no key left, or the time limit.
+struct ScriptEnded {
+  const char* Reason;
+};
+
+// Back to the state of a fresh process: clock 0 at 12:00:00, text mode,
+// default palette, black screen, no keys, seed 1, no limit, no device answer.
+void HeadlessReset();
+
+void HeadlessSetStartTime(int hours, int minutes, int seconds);
+void HeadlessSetSeed(uint32_t seed);
+// Virtual milliseconds after which the run ends with ScriptEnded; < 0 none.
+void HeadlessSetLimit(int64_t ms);
+// The line typed at the text screen's prompt; without one, standard input
+// counts as not a terminal.
+void HeadlessSetTextAnswer(const std::string& answer);
+
+// Scheduled events, at virtual microseconds. Events at the same time keep
+// the order in which they were queued.
+void HeadlessQueueKey(int64_t atMicros, uint8_t ascii, uint8_t scan);
+void HeadlessQueueSnap(int64_t atMicros, const std::string& path);
+
+int64_t HeadlessNow();  // virtual microseconds since the start
+void HeadlessAdvance(int64_t micros);
+
+// What was written on the text screen, line by line.
+const std::vector<std::string>& HeadlessTextLines();
+int HeadlessVideoMode();
+// The audio output of the last AudioOpen, so tests can pull samples.
+bool HeadlessAudioIsOpen();
+void HeadlessPullAudio(int16_t* frames, int count);
+
+// Key names of the script language: Enter Esc Space Backspace Tab Up Down
+// Left Right Home End PgUp PgDn Ins Del F1..F10, or a single character.
+// Returns false for a name it does not know.
+bool HeadlessKeyByName(const std::string& name, uint8_t& ascii, uint8_t& scan);

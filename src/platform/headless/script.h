@@ -1,0 +1,12 @@
+// The script language of blockwell-script: one command a line.
+//   # comment
+//   seed N | start HH:MM:SS | device N | limit MS | wait MS
+//   key NAME | type TEXT | snap FILE.png
+#pragma once
+
+#include <string>
+
+// Reads a script and schedules its keys and snaps on the headless platform
+// (which it resets first). On a line it does not understand it returns false
+// and says which line in error.
+bool LoadScript(const std::string& text, std::string& error);

@@ -1,0 +1,29 @@
+// State the two platform implementations share: the palette table, the
+// picture's change marker and the BIOS key buffer. The game never includes
+// this; it speaks only platform.h.
+#pragma once
+
+#include <cstdint>
+
+// The DAC table behind SetPaletteColor/GetPaletteColor, 6-bit components.
+extern uint8_t Palette[256][3];
+// The standard VGA BIOS default palette of mode 13h.
+extern const uint8_t DefaultVgaPalette[256][3];
+void LoadDefaultPalette();
+
+// Raised by every palette write; a display path clears it when it has shown
+// the current colours. Framebuffer writes are found by comparing the bytes.
+extern bool PaletteChanged;
+
+// The BIOS keyboard buffer: 15 keys, further keys dropped as the BIOS did.
+constexpr int KeyBufferSize = 15;
+// Returns false when the buffer was full and the key was dropped.
+bool PushBiosKey(uint8_t ascii, uint8_t scan);
+bool BiosKeyWaiting();   // a key in the buffer, or the scan code half of one
+uint8_t TakeBiosKey();   // call only when BiosKeyWaiting()
+void ClearBiosKeys();
+
+// The random generator: a 32-bit linear congruential sequence, the kind a
+// runtime library of the day used.
+void SetRandomSeed(uint32_t seed);
+int NextRandomBelow(int n);

@@ -1,0 +1,126 @@
+// Everything the game asks of the machine. Two implementations stand behind
+// it: platform/sdl (a real window, keyboard, clock and sound) and
+// platform/headless (virtual time and scripted keys, for tests and pictures).
+// Nothing above this folder includes SDL.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---- Screen -----------------------------------------------------------------
+
+// The visible 320 x 200 screen, one palette index a byte. The game reads it
+// back (the sideways test), so a pixel always reads what was last written.
+constexpr int ScreenWidth = 320;
+constexpr int ScreenHeight = 200;
+constexpr int ScreenBytes = ScreenWidth * ScreenHeight;
+extern uint8_t Framebuffer[ScreenBytes];
+
+constexpr uint8_t GraphicsMode = 0x13;  // 320 x 200, 256 colours
+constexpr uint8_t TextMode = 0x03;      // 80 x 25 colour text
+
+// Video BIOS services 0Fh and 00h. Setting the graphics mode opens the
+// picture, clears the Framebuffer and loads the default VGA palette; setting
+// a text mode closes the picture again.
+uint8_t GetVideoMode();
+void SetVideoMode(uint8_t mode);
+
+// The DAC: 256 entries of 6-bit red, green and blue.
+void SetPaletteColor(uint8_t index, uint8_t r, uint8_t g, uint8_t b);
+void GetPaletteColor(uint8_t index, uint8_t& r, uint8_t& g, uint8_t& b);
+
+// ---- Keyboard -----------------------------------------------------------------
+
+// The BIOS key stream: a plain key gives its character code, an extended key
+// gives 0 and then, at the next read, its scan code.
+bool KeyWaiting();
+uint8_t GetKey();
+
+// ---- Time -----------------------------------------------------------------------
+
+struct ClockReading {
+  uint8_t Hours;
+  uint8_t Minutes;
+  uint8_t Seconds;
+  uint8_t Hundredths;
+};
+
+void WaitMilliseconds(int ms);
+ClockReading ReadClock();
+
+// One pass of the game loop: gives each pass an average length of 55 us, so
+// that 1000 passes last one PC timer tick on any machine.
+constexpr int GamePassMicroseconds = 55;
+void PaceGamePass();
+
+// ---- Random numbers -----------------------------------------------------------------
+
+// A uniform integer 0..n - 1 (0 when n < 1).
+int RandomBelow(int n);
+void SeedRandomFromClock();
+
+// ---- Record files ---------------------------------------------------------------------
+
+// Results are the run-time error numbers of the report: 0 success, 2 file
+// not found, 3 path not found, 4 too many open files, 5 access denied,
+// 100 read error, 101 write error, 103 file not open.
+enum IoError : int {
+  IoOk = 0,
+  IoFileNotFound = 2,
+  IoPathNotFound = 3,
+  IoTooManyFiles = 4,
+  IoAccessDenied = 5,
+  IoReadError = 100,
+  IoWriteError = 101,
+  IoFileNotOpen = 103,
+};
+
+struct RecordFile {
+  int Descriptor = -1;
+  bool Created = false;       // made by RecordFileCreate: renamed into place on close
+  char Name[256] = {};        // the file the records belong to
+  char TempName[288] = {};    // where a new table is written before it replaces Name
+};
+
+// Opens an existing file for reading and writing.
+int RecordFileOpen(RecordFile& file, const char* name);
+// Starts a new file of that name. The records go to a new file beside it,
+// which replaces the old one only when RecordFileClose has written it whole,
+// so a failed or interrupted save never destroys the old file.
+int RecordFileCreate(RecordFile& file, const char* name);
+int RecordFileRead(RecordFile& file, void* record, size_t size);
+int RecordFileWrite(RecordFile& file, const void* record, size_t size);
+// Makes what was written permanent: a created file is flushed to disk and
+// put in place of the old one.
+int RecordFileFlush(RecordFile& file);
+// Closes the file. A created file that was never flushed is discarded, and
+// the old one stays as it was.
+int RecordFileClose(RecordFile& file);
+
+// The run-time error report of a failed file operation, on standard error.
+void WriteRunTimeError(int code, const char* where);
+
+// ---- Sound ---------------------------------------------------------------------------
+
+// The platform's audio output. The fill procedure runs on the audio thread
+// and is handed interleaved signed 16-bit frames to fill.
+using AudioFill = void (*)(int16_t* frames, int count);
+// Returns false when no output could be opened; the caller then stays silent.
+bool AudioOpen(int rate, int channels, AudioFill fill);
+void AudioClose();
+
+// ---- Text screen and process ----------------------------------------------------------
+
+// The text screen before the picture opens (the terminal).
+void WriteTextLine(const char* line);
+// Reads one line typed on the text screen, without its line end. Returns
+// false at the end of input.
+bool ReadTextLine(char* line, size_t size);
+bool TextInputIsTerminal();
+
+// Ends the program with an exit code. The caller has stopped the music.
+[[noreturn]] void EndProgram(int code);
+
+// Writes the current picture as an 8-bit indexed PNG with the current
+// palette. Returns false when the file could not be written.
+bool WriteScreenPng(const char* path);

@@ -1,0 +1,4 @@
+// blockwell: the game on the real machine.
+#include "shell/program.h"
+
+int main() { BlockwellMain(); }

@@ -1,0 +1,46 @@
+#include "shell/program.h"
+
+#include "display/backgrounds.h"
+#include "display/palette.h"
+#include "display/screen.h"
+#include "frontend/high_scores.h"
+#include "frontend/menu.h"
+#include "frontend/title.h"
+#include "game/game_loop.h"
+#include "game/game_screen.h"
+#include "game/playfield.h"
+#include "music/music.h"
+#include "platform/platform.h"
+
+uint8_t LastKey = 0;
+
+void RunStartUp() {
+  StartMusic();
+  // The keyboard's repeat rate is the platform's own typematic; no request
+  // to the operating system is made for it.
+  BackgroundStyle = 2;
+  BlockStyle = 11;
+  LoadHighScores();
+  SeedRandomFromClock();
+  EnterGraphicsMode();
+}
+
+void RunMainCyclePass() {
+  CaptureTitleColours();
+  ClearScreen();
+  ShowTitle();
+  PulseTitle();
+  FadeInTitleColours();
+  WaitMilliseconds(200);
+  // Of an extended key only the leading 0 is taken here; the menu empties
+  // the buffer when it starts.
+  LastKey = GetKey();
+  RunOptionsMenu();
+  DrawGameScreen();
+  RunGame();
+}
+
+void BlockwellMain() {
+  RunStartUp();
+  for (;;) RunMainCyclePass();
+}

@@ -1,0 +1,55 @@
+#include "support.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+TempDir::TempDir() {
+  char pattern[] = "/tmp/blockwell-test-XXXXXX";
+  char* made = mkdtemp(pattern);
+  path_ = made ? made : "/tmp";
+}
+
+TempDir::~TempDir() {
+  std::string command = "rm -rf '" + path_ + "'";
+  if (std::system(command.c_str()) != 0) {
+  }
+}
+
+CommandResult RunCommand(const std::string& command) {
+  CommandResult result{-1, {}};
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return result;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), p)) > 0) result.Output.append(buffer.data(), n);
+  int status = pclose(p);
+  result.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+std::vector<uint8_t> BlankHighScoreFile() {
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 10; ++i) {
+    bytes.push_back(7);
+    for (int k = 0; k < 7; ++k) bytes.push_back(']');
+    for (int k = 0; k < 9; ++k) bytes.push_back(0);
+  }
+  return bytes;
+}
+
+void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ScriptRunner() { return std::string(BLOCKWELL_BINARY_DIR) + "/blockwell-script"; }
+std::string SourceDir() { return BLOCKWELL_SOURCE_DIR; }

@@ -1,0 +1,61 @@
+// Shared helpers of the test suites.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "display/screen.h"
+#include "platform/headless/headless.h"
+
+// Every test starts from a fresh headless machine in the graphics mode.
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HeadlessReset();
+    SetVideoMode(GraphicsMode);
+  }
+};
+
+// Counts the pixels of a colour in a rectangle (inclusive).
+inline int CountColour(int x1, int y1, int x2, int y2, uint8_t colour) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) n += Pixel(x, y) == colour;
+  return n;
+}
+
+// True when every pixel of the rectangle has the colour.
+inline bool AllColour(int x1, int y1, int x2, int y2, uint8_t colour) {
+  return CountColour(x1, y1, x2, y2, colour) == (x2 - x1 + 1) * (y2 - y1 + 1);
+}
+
+// A scratch folder of its own for a test, removed at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Runs a command, returns its exit code and what it printed.
+struct CommandResult {
+  int Code;
+  std::string Output;
+};
+CommandResult RunCommand(const std::string& command);
+
+// The blank high-score table: ten entries of seven "]" and zeros.
+std::vector<uint8_t> BlankHighScoreFile();
+void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+
+// Paths of the build.
+std::string ScriptRunner();
+std::string SourceDir();
