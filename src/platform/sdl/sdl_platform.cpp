@@ -13,8 +13,6 @@ void WaitMilliseconds(int ms) { SDL_Delay(Uint32(ms)); }
 ClockReading ReadClock() { return {}; }
 void PaceGamePass() {}
 void SeedRandomFromClock() { SetRandomSeed(SDL_GetTicks()); }
-bool AudioOpen(int, int, AudioFill) { return false; }
-void AudioClose() {}
 void WriteTextLine(const char* line) { std::printf("%s\n", line); }
 bool ReadTextLine(char*, size_t) { return false; }
 bool TextInputIsTerminal() { return false; }

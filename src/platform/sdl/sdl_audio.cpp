@@ -1,0 +1,56 @@
+// The sound output on SDL: the kit's own rate and channels, converted by SDL
+// to whatever the device wants.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/platform.h"
+
+namespace {
+
+SDL_AudioDeviceID Device = 0;
+AudioFill Fill = nullptr;
+int Channels = 1;
+
+void SDLCALL FillCallback(void*, Uint8* stream, int bytes) {
+  Fill(reinterpret_cast<int16_t*>(stream), bytes / int(sizeof(int16_t)) / Channels);
+}
+
+}  // namespace
+
+bool AudioOpen(int rate, int channels, AudioFill fill) {
+  if (Device != 0 || !fill || channels < 1 || channels > 2) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "blockwell: no audio: %s\n", SDL_GetError());
+    return false;
+  }
+  Fill = fill;
+  Channels = channels;
+  SDL_AudioSpec want{};
+  want.freq = rate;
+  want.format = AUDIO_S16SYS;
+  want.channels = Uint8(channels);
+  // About 50 ms at the game's 10000 samples a second.
+  want.samples = 512;
+  want.callback = FillCallback;
+  SDL_AudioSpec have{};
+  Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (Device == 0) {
+    std::fprintf(stderr, "blockwell: no audio device: %s\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Fill = nullptr;
+    return false;
+  }
+  SDL_PauseAudioDevice(Device, 0);
+  return true;
+}
+
+void AudioClose() {
+  if (Device == 0) return;
+  // Returns only once the callback has finished, so the caller may free
+  // what the fill procedure was reading.
+  SDL_CloseAudioDevice(Device);
+  Device = 0;
+  Fill = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
