@@ -1,23 +1,181 @@
-// Placeholder until the high-score table lands.
 #include "frontend/high_scores.h"
+
+#include <string_view>
+
+#include "display/backgrounds.h"
 #include "display/screen.h"
+#include "display/text.h"
+#include "game/counters.h"
 #include "music/musickit.h"
+#include "shell/program.h"
+
 HighScoreRecord HighScoreTable[HighScoreEntries + 1];
 RecordFile HighScoreFile;
 uint8_t EnteredName[8];
-int32_t RecordScore(const HighScoreRecord&) { return 0; }
-int16_t RecordLines(const HighScoreRecord&) { return 0; }
+
+// Field offsets of a record.
+constexpr int NameAt = 1;
+constexpr int NameLength = 7;
+constexpr int ScoreAt = 8;
+constexpr int MinutesAt = 12;
+constexpr int SecondsAt = 13;
+constexpr int LinesAt = 14;
+constexpr int LevelAt = 16;
+
+constexpr uint8_t BlankLetter = ']';
+
+int32_t RecordScore(const HighScoreRecord& r) {
+  const uint8_t* b = r.Bytes + ScoreAt;
+  return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+}
+
+int16_t RecordLines(const HighScoreRecord& r) {
+  const uint8_t* b = r.Bytes + LinesAt;
+  return int16_t(uint16_t(b[0] | b[1] << 8));
+}
+
+static void SetRecordScore(HighScoreRecord& r, int32_t score) {
+  const uint32_t v = uint32_t(score);
+  for (int k = 0; k < 4; ++k) r.Bytes[ScoreAt + k] = uint8_t(v >> (8 * k));
+}
+
+static void SetRecordLines(HighScoreRecord& r, int16_t lines) {
+  const uint16_t v = uint16_t(lines);
+  r.Bytes[LinesAt] = uint8_t(v);
+  r.Bytes[LinesAt + 1] = uint8_t(v >> 8);
+}
+
 void CheckHighScoreIo(int result, const char* where) {
   if (result == IoOk) return;
+  // A half-written new table is dropped; the old his.dat stays as it was.
+  if (HighScoreFile.Descriptor >= 0) RecordFileClose(HighScoreFile);
   MusicKitStop();
   if (GetVideoMode() == GraphicsMode) RestoreVideoMode();
   WriteRunTimeError(result, where);
   EndProgram(result);
 }
+
 void LoadHighScores() {
   CheckHighScoreIo(RecordFileOpen(HighScoreFile, HighScoreFileName), "LoadHighScores");
   for (int k = 1; k <= HighScoreEntries; ++k)
-    CheckHighScoreIo(RecordFileRead(HighScoreFile, HighScoreTable[k].Bytes, HighScoreRecordSize), "LoadHighScores");
+    CheckHighScoreIo(RecordFileRead(HighScoreFile, HighScoreTable[k].Bytes, HighScoreRecordSize),
+                     "LoadHighScores");
+  // Left open: the first save replaces it.
 }
-void EnterHighScore() {}
-void ShowHighScores() {}
+
+static void DrawLetter(uint8_t c) {
+  const char s[1] = {char(c)};
+  DrawText(std::string_view(s, 1));
+}
+
+// The name of up to seven letters, typed at (120, 100); Enter ends it.
+static void ReadName() {
+  ClearScreen();
+  TextCursor.X = 80;
+  TextCursor.Y = 60;
+  DrawText("ENTER]YOUR]NAME");
+  TextCursor.X = 120;
+  TextCursor.Y = 100;
+  for (int p = 1; p <= NameLength; ++p) EnteredName[p] = BlankLetter;
+  int16_t p = 1;
+  for (;;) {
+    uint8_t c = GetKey();
+    LastKey = c;
+    if (c == 13) break;
+    if (c >= 'a' && c <= 'z') c = uint8_t(c - 32);
+    if (c >= 'A' && c <= 'Z' && p < 8) {
+      DrawLetter(c);
+      EnteredName[p] = c;
+      TextCursor.X = int16_t(TextCursor.X + 8);
+      ++p;
+    }
+    if (c == 8 && p > 1) {
+      --p;
+      EnteredName[p] = BlankLetter;
+      // Exactly the cell of the last letter typed.
+      for (int y = TextCursor.Y + 1; y <= TextCursor.Y + 10; ++y)
+        for (int x = TextCursor.X + 1; x <= TextCursor.X + 8; ++x) Pixel(x, y) = 0;
+      TextCursor.X = int16_t(TextCursor.X - 8);
+    }
+    // Everything else (digits, space, the 0 of an extended key) is ignored.
+  }
+}
+
+static void SaveHighScores() {
+  CheckHighScoreIo(RecordFileCreate(HighScoreFile, HighScoreFileName), "EnterHighScore");
+  for (int k = 1; k <= HighScoreEntries; ++k)
+    CheckHighScoreIo(RecordFileWrite(HighScoreFile, HighScoreTable[k].Bytes, HighScoreRecordSize),
+                     "EnterHighScore");
+  // In place before the table is shown, so a window closed while it is up
+  // loses nothing.
+  CheckHighScoreIo(RecordFileFlush(HighScoreFile), "EnterHighScore");
+}
+
+void EnterHighScore() {
+  int place = 0;
+  for (int i = 1; i <= HighScoreEntries; ++i) {
+    if (Score > RecordScore(HighScoreTable[i])) {
+      place = i;
+      break;
+    }
+  }
+  if (place > 0) {
+    ReadName();
+    for (int j = HighScoreEntries - 1; j >= place; --j) HighScoreTable[j + 1] = HighScoreTable[j];
+    // Byte 0 of the slot stays what it was.
+    HighScoreRecord& r = HighScoreTable[place];
+    for (int k = 1; k <= NameLength; ++k) r.Bytes[NameAt + k - 1] = EnteredName[k];
+    SetRecordScore(r, Score);
+    r.Bytes[MinutesAt] = uint8_t(PlayTime.Minutes);
+    r.Bytes[SecondsAt] = uint8_t(PlayTime.Seconds);
+    SetRecordLines(r, LinesCleared);
+    r.Bytes[LevelAt] = uint8_t(Level);
+  }
+  SaveHighScores();
+  ShowHighScores();
+  // One read only: of an extended key the scan code is left for the title.
+  LastKey = GetKey();
+  CheckHighScoreIo(RecordFileClose(HighScoreFile), "EnterHighScore");
+}
+
+void ShowHighScores() {
+  ClearScreen();
+  const int16_t chosen = BackgroundStyle;
+  BackgroundStyle = 4;
+  DrawBackground();
+  BackgroundStyle = chosen;
+
+  TextCursor.Colour = 56;
+  TextCursor.X = 10;
+  TextCursor.Y = 5;
+  DrawText("NAME]]]SCORE]]]]TIME]]]LINES]]LEVEL");
+
+  TextCursor.Colour = 11;
+  for (int i = 1; i <= HighScoreEntries; ++i) {
+    const HighScoreRecord& r = HighScoreTable[i];
+    const int16_t y = int16_t(18 * i);
+    // Entry 10 gets ":", the blank digit cell.
+    DrawDigitGlyph(uint8_t(48 + i), 0, y);
+    for (int k = 1; k <= NameLength; ++k) {
+      uint8_t c = r.Bytes[NameAt + k - 1];
+      // The letter font has nothing outside "A".."]": a blank cell.
+      if (c < 'A' || c > ']') c = BlankLetter;
+      TextCursor.X = int16_t(8 * k - 3);
+      TextCursor.Y = y;
+      DrawLetter(c);
+    }
+    TextCursor.X = 147;
+    TextCursor.Y = y;
+    DrawText("[");
+    NumberPlain(RecordScore(r));
+    DrawNumberText(NumberText[0], 70, y);
+    NumberPlain(r.Bytes[MinutesAt]);
+    DrawNumberText(NumberText[0], 135, y);
+    NumberTwoDigits(r.Bytes[SecondsAt]);
+    DrawNumberText(2, 155, y);
+    NumberPlain(RecordLines(r));
+    DrawNumberText(NumberText[0], 210, y);
+    NumberPlain(r.Bytes[LevelAt]);
+    DrawNumberText(NumberText[0], 260, y);
+  }
+}

@@ -1,7 +1,200 @@
-// Placeholder until the menu lands.
 #include "frontend/menu.h"
+
+#include "data/tiles.h"
+#include "display/backgrounds.h"
+#include "display/palette.h"
+#include "display/screen.h"
+#include "display/text.h"
+#include "frontend/controls.h"
+#include "frontend/game_over.h"
+#include "frontend/high_scores.h"
+#include "game/counters.h"
+#include "game/landing.h"
+#include "game/playfield.h"
+#include "game/specials.h"
 #include "platform/platform.h"
+#include "shell/program.h"
+
 uint8_t MenuPointerY;
-void RunOptionsMenu() {}
-void DrawMenuPanel() {}
-void DrawMenuValues() {}
+
+// The pointer's y for each entry.
+enum : uint8_t {
+  EntryStart = 25,
+  EntryBlockStyle = 45,
+  EntryBackgroundStyle = 65,
+  EntryStartLevel = 85,
+  EntryHighScores = 105,
+  EntryControls = 125,
+  EntryExit = 145,
+};
+
+enum : uint8_t {
+  KeyEnter = 13,
+  KeyUp = 72,
+  KeyLeft = 75,
+  KeyRight = 77,
+  KeyDown = 80,
+};
+
+// The arrow always lies on the black panel, so colour 0 takes it away.
+static void DrawMenuPointer(int16_t colour) {
+  TextCursor.Colour = colour;
+  TextCursor.X = 20;
+  TextCursor.Y = MenuPointerY;
+  DrawText("\\");
+}
+
+void DrawMenuPanel() {
+  for (int y = 20; y <= 165; ++y)
+    for (int x = 20; x <= 200; ++x) Pixel(x, y) = 0;
+  TextCursor.Colour = 9;
+  TextCursor.X = 30;
+  TextCursor.Y = 25;
+  DrawText("START");
+  TextCursor.Y = 45;
+  DrawText("BLOCKS]STYLE[");
+  TextCursor.Y = 65;
+  DrawText("BACKGROUND]STYLE[");
+  TextCursor.Y = 85;
+  DrawText("START]LEVEL[");
+  TextCursor.Y = 105;
+  DrawText("SEE]HIGHSCORES");
+  TextCursor.Y = 145;
+  DrawText("EXIT");
+  TextCursor.Y = 125;
+  DrawText("CONTROLS");
+  TextCursor.Y = 175;
+  DrawText("PRESS]S]TO]SEE]BACKGROUND");
+}
+
+void DrawMenuValues() {
+  NumberFixedWidth(BackgroundStyle, 2);
+  DrawNumberText(2, 170, 66);
+  NumberFixedWidth(Level, 2);
+  DrawNumberText(2, 130, 86);
+  NumberFixedWidth(TileStyle, 2);
+  DrawNumberText(2, 135, 46);
+  // Ten tiles of the chosen style, each four colours further on, so the
+  // player sees how the style looks at every level's colour offset. The
+  // picture's 0 pixels are drawn too.
+  for (int t = 0; t <= 9; ++t)
+    for (int r = 1; r <= 10; ++r)
+      for (int c = 1; c <= 10; ++c) Pixel(220 + c, 15 * t + 20 + r) = uint8_t(TilePixel(TileStyle, r, c) + 4 * t);
+}
+
+static void DrawWholeMenu() {
+  DrawBackground();
+  DrawMenuPanel();
+  DrawMenuValues();
+}
+
+static uint8_t ReadMenuKey() {
+  LastKey = GetKey();
+  return LastKey;
+}
+
+// The state a new game starts from.
+static void ResetForNewGame() {
+  for (int k = 0; k < 7; ++k) PieceCounts[k] = 0;
+  LoseShown = 0;
+  GameOver = 0;
+  for (int c = 1; c <= 10; ++c)
+    for (int r = 0; r <= 18; ++r) Playfield[c][r] = 0;
+  Score = 0;
+  LinesCleared = 0;
+  TileStyle = BlockStyle;
+  PlayTime.Minutes = 0;
+  PlayTime.Seconds = 0;
+}
+
+// One step of the setting under the pointer; Left has already taken two off.
+static void StepSetting(uint8_t entry) {
+  switch (entry) {
+    case EntryBlockStyle:
+      TileStyle = int16_t(TileStyle + 1);
+      if (TileStyle == 22) TileStyle = 0;
+      if (TileStyle == -1) TileStyle = 21;
+      BlockStyle = TileStyle;
+      DrawMenuValues();
+      break;
+    case EntryBackgroundStyle:
+      BackgroundStyle = int16_t(BackgroundStyle + 1);
+      if (BackgroundStyle == 31) BackgroundStyle = 0;
+      if (BackgroundStyle == -1) BackgroundStyle = 30;
+      DrawMenuValues();
+      break;
+    case EntryStartLevel:
+      Level = int16_t(Level + 1);
+      if (Level == 15) Level = 0;
+      if (Level == -1) Level = 14;
+      DrawMenuValues();
+      break;
+    case EntryHighScores:
+      ShowHighScores();
+      while (ReadMenuKey() == 0) {
+      }
+      ClearScreen();
+      DrawWholeMenu();
+      break;
+    case EntryControls:
+      ShowControls();
+      DrawWholeMenu();
+      break;
+    case EntryExit:
+      QuitRequested = 1;
+      LoseSequence();
+      break;
+    default:
+      break;
+  }
+}
+
+void RunOptionsMenu() {
+  ResetForNewGame();
+  // A game that ended at level 15 or more leaves a level the menu cannot
+  // start from (no fall delay, no level time): offer the last startable one.
+  if (Level > 14) Level = 14;
+  if (Level < 0) Level = 0;
+  DrawBackground();
+  MenuPointerY = EntryStart;
+  DrawMenuPanel();
+  DrawMenuValues();
+  // Keys typed before the menu was up (the rest of the title's key too)
+  // must not move it.
+  while (KeyWaiting()) ReadMenuKey();
+
+  for (;;) {
+    DrawMenuPointer(11);
+    // The palette turns at least once per key, also when one is waiting.
+    do {
+      WaitMilliseconds(30);
+      CyclePalette();
+    } while (!KeyWaiting());
+    uint8_t c = ReadMenuKey();
+    if (c == 's' || c == 'S') DrawWholeMenu();
+    if (c == 0) c = ReadMenuKey();
+    DrawMenuPointer(0);
+
+    const uint8_t entry = MenuPointerY;
+    if (c == KeyUp)
+      MenuPointerY = uint8_t(MenuPointerY - 20);
+    else if (c == KeyDown)
+      MenuPointerY = uint8_t(MenuPointerY + 20);
+    if (c == KeyLeft) {
+      if (entry == EntryBlockStyle) TileStyle = int16_t(TileStyle - 2);
+      if (entry == EntryBackgroundStyle) BackgroundStyle = int16_t(BackgroundStyle - 2);
+      if (entry == EntryStartLevel) Level = int16_t(Level - 2);
+    }
+    if (c == KeyEnter || c == KeyRight || c == KeyLeft) StepSetting(entry);
+    if (MenuPointerY == 5) MenuPointerY = EntryExit;
+    if (MenuPointerY == 165) MenuPointerY = EntryStart;
+    if (MenuPointerY == EntryStart && c == KeyEnter) break;
+  }
+
+  SpeedSetting = int16_t(30 - 2 * Level);
+  FallDelay = int16_t(SpeedSetting / 2);
+  const int16_t t = int16_t(300 - 20 * Level);
+  LevelTime.Minutes = int16_t(t / 60);
+  LevelTime.Seconds = int16_t(t - 60 * LevelTime.Minutes);
+  ShownSpecial = 0;
+}
