@@ -42,6 +42,9 @@ extern int16_t ColourOffset;
 // [row 1..10][column 1..10]
 extern uint8_t CurrentTile[11][11];
 
+// A cell off the grid counts as occupied, so no test ever reads past it.
+bool CellOccupied(int c, int r);
+
 void LoadPieceOffsets();
 void DrawPiece();
 void ErasePiece();
