@@ -28,3 +28,9 @@ void DrawScore();
 void DrawLines();
 void DrawLevel();
 void DrawSpeed();
+// The TIME and LTIME parts, as the clock step draws them (MORE]TIME redraws
+// the LTIME minutes the same way).
+void DrawPlayMinutes();
+void DrawPlaySeconds();
+void DrawLevelMinutes();
+void DrawLevelSeconds();
