@@ -1,5 +1,27 @@
-// Placeholder until the music lands.
+// Starting the background music, the first thing the program does.
 #include "music/music.h"
+
 #include "music/musickit.h"
-int16_t MusicDevice, MusicResult;
-void StartMusic() {}
+#include "platform/platform.h"
+
+int16_t MusicDevice;
+int16_t MusicResult;
+
+void StartMusic() {
+  MusicKitInit();
+  MusicKitChooseDevice(MusicDevice);
+  if (MusicDevice == MusicDeviceNone) {
+    MusicKitStop();
+    EndProgram(1);
+  }
+  if (MusicDevice == MusicDeviceSpeaker) WriteTextLine("Get a sound card");
+  MusicKitSetChannelVolumes(255, 255, 255, 255);
+  MusicKitPlay(MusicResult, MusicDevice, 10000, 0, 4, "endless.mod");
+  switch (MusicResult) {
+    case MusicNotAModule: WriteTextLine("Not a mod"); break;
+    case MusicAlreadyPlaying: WriteTextLine("Already playing"); break;
+    case MusicOutOfMemory: WriteTextLine("Out of memory"); break;
+    default: break;
+  }
+  // Without music the game simply runs silently.
+}

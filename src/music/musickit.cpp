@@ -1,7 +1,174 @@
-// Placeholder until the music kit lands.
+// The player half of the music kit: libxmp renders the module on the audio
+// thread, straight into the platform's sound output.
 #include "music/musickit.h"
-void MusicKitInit() {}
-void MusicKitChooseDevice(int16_t& device) { device = MusicDeviceDefault; }
-void MusicKitSetChannelVolumes(uint8_t, uint8_t, uint8_t, uint8_t) {}
-void MusicKitPlay(int16_t& result, int16_t, uint16_t, uint8_t, uint8_t, const char*) { result = MusicNotAModule; }
-void MusicKitStop() {}
+
+#include "platform/platform.h"
+
+#include <xmp.h>
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+// Play and Stop may come from any exit path; one at a time.
+std::mutex KitLock;
+
+// Written only while no sound output is open, so the audio thread and the
+// game never touch them at the same time.
+xmp_context Player = nullptr;
+bool Playing = false;
+bool PlayerStarted = false;
+bool SpeakerSink = false;
+bool LoopForEver = true;
+bool SongOver = false;
+uint8_t ChannelVolumes[4 + 1] = {0, 255, 255, 255, 255};
+
+// Runs on the audio thread.
+void FillFromPlayer(int16_t* frames, int count) {
+  int channels = SpeakerSink ? 1 : 2;
+  int bytes = count * channels * int(sizeof(int16_t));
+  if (SongOver || xmp_play_buffer(Player, frames, bytes, LoopForEver ? 0 : 1) != 0) {
+    SongOver = true;
+    for (int i = 0; i < count * channels; ++i) frames[i] = 0;
+    return;
+  }
+  if (SpeakerSink) {
+    // 64 pulse widths: keep the top six bits of each sample.
+    for (int i = 0; i < count; ++i) frames[i] = int16_t(frames[i] & ~(MusicSpeakerStep - 1));
+  }
+}
+
+void ReleasePlayer() {
+  if (!Player) return;
+  if (PlayerStarted) xmp_end_player(Player);
+  PlayerStarted = false;
+  xmp_release_module(Player);  // harmless when nothing is loaded
+  xmp_free_context(Player);
+  Player = nullptr;
+}
+
+// The whole file in memory, so that a missing, unreadable or empty file and
+// a lack of memory can be told apart before libxmp sees it.
+int16_t ReadModuleFile(const char* fileName, void*& data, long& size) {
+  data = nullptr;
+  size = 0;
+  if (!fileName) return MusicNotAModule;
+  std::FILE* file = std::fopen(fileName, "rb");
+  if (!file) return MusicNotAModule;
+  int16_t result = MusicNotAModule;
+  struct stat about;
+  // A folder opens on some systems but is no module.
+  if (fstat(fileno(file), &about) == 0 && S_ISREG(about.st_mode) && about.st_size > 0 &&
+      about.st_size <= LONG_MAX) {
+    long length = long(about.st_size);
+    data = std::malloc(size_t(length));
+    if (!data) {
+      result = MusicOutOfMemory;
+    } else if (std::fread(data, 1, size_t(length), file) == size_t(length)) {
+      size = length;
+      result = MusicPlaying;
+    }
+  }
+  std::fclose(file);
+  if (result != MusicPlaying) {
+    std::free(data);
+    data = nullptr;
+  }
+  return result;
+}
+
+int16_t LoadAndStart(int16_t device, uint16_t rate, uint8_t effectSwitch, uint8_t repeatMode,
+                     const char* fileName) {
+  void* data = nullptr;
+  long size = 0;
+  int16_t read = ReadModuleFile(fileName, data, size);
+  if (read != MusicPlaying) return read;
+
+  Player = xmp_create_context();
+  if (!Player) {
+    std::free(data);
+    return MusicOutOfMemory;
+  }
+  int loaded = xmp_load_module_from_memory(Player, data, size);
+  std::free(data);  // libxmp keeps its own copy of what it loaded
+  if (loaded != 0) {
+    xmp_free_context(Player);
+    Player = nullptr;
+    return loaded == -XMP_ERROR_SYSTEM ? MusicOutOfMemory : MusicNotAModule;
+  }
+
+  // When the song ends it starts again at its first position, whatever
+  // restart position the module names.
+  xmp_module_info info;
+  xmp_get_module_info(Player, &info);
+  if (info.mod) info.mod->rst = 0;
+
+  SpeakerSink = device == MusicDeviceSpeaker;
+  LoopForEver = repeatMode == 4;
+  SongOver = false;
+  int started = xmp_start_player(Player, rate, SpeakerSink ? XMP_FORMAT_MONO : 0);
+  if (started != 0) {
+    ReleasePlayer();
+    return started == -XMP_ERROR_SYSTEM ? MusicOutOfMemory : MusicNotAModule;
+  }
+  PlayerStarted = true;
+  if (effectSwitch != 0) xmp_set_player(Player, XMP_PLAYER_FLAGS, XMP_FLAGS_VBLANK);
+  // Amiga channels are panned hard left and right; soften that a little.
+  xmp_set_player(Player, XMP_PLAYER_MIX, 60);
+  for (int c = 1; c <= 4; ++c) xmp_channel_vol(Player, c - 1, ChannelVolumes[c] * 100 / 255);
+
+  if (device != MusicDeviceNone && !AudioOpen(rate, SpeakerSink ? 1 : 2, FillFromPlayer)) {
+    // The game is not told: it simply runs without music.
+    WriteTextLine("No sound output could be opened; the game runs silently.");
+  }
+  return MusicPlaying;
+}
+
+}  // namespace
+
+void MusicKitInit() {
+  std::lock_guard<std::mutex> hold(KitLock);
+  // A fresh kit: whatever an earlier run left playing is let go.
+  AudioClose();
+  ReleasePlayer();
+  Playing = false;
+  for (int c = 1; c <= 4; ++c) ChannelVolumes[c] = 255;
+}
+
+void MusicKitSetChannelVolumes(uint8_t v1, uint8_t v2, uint8_t v3, uint8_t v4) {
+  std::lock_guard<std::mutex> hold(KitLock);
+  ChannelVolumes[1] = v1;
+  ChannelVolumes[2] = v2;
+  ChannelVolumes[3] = v3;
+  ChannelVolumes[4] = v4;
+  // Taken by the next MusicKitPlay: a playing song belongs to the audio thread.
+}
+
+void MusicKitPlay(int16_t& result, int16_t device, uint16_t rate, uint8_t effectSwitch, uint8_t repeatMode,
+                  const char* fileName) {
+  std::lock_guard<std::mutex> hold(KitLock);
+  if (Playing) {
+    result = MusicAlreadyPlaying;
+    return;
+  }
+  result = LoadAndStart(device, rate, effectSwitch, repeatMode, fileName);
+  Playing = result == MusicPlaying;
+}
+
+void MusicKitStop() {
+  std::lock_guard<std::mutex> hold(KitLock);
+  // Closing the output first waits for the audio thread to leave the player.
+  AudioClose();
+  ReleasePlayer();
+  Playing = false;
+}
+
+bool MusicKitIsPlaying() {
+  std::lock_guard<std::mutex> hold(KitLock);
+  return Playing;
+}

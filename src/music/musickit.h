@@ -14,9 +14,23 @@ enum : int16_t {
   MusicOutOfMemory = 4,
 };
 
+// The PC speaker was a pulse-width driver with 64 steps: its samples are the
+// mix with the low ten bits dropped.
+constexpr int MusicSpeakerStep = 1024;
+
+// Makes the kit ready; anything still playing from before is stopped.
 void MusicKitInit();
+// Asks on the text screen which device to play through.
 void MusicKitChooseDevice(int16_t& device);
+// Volume scale of channels 1..4, 255 full; used from the next MusicKitPlay.
 void MusicKitSetChannelVolumes(uint8_t v1, uint8_t v2, uint8_t v3, uint8_t v4);
+// Loads the module and starts it in the background. effectSwitch 0 keeps all
+// effects (anything else plays with vblank timing, without the tempo
+// effect); repeatMode 4 loops the song for ever (anything else plays it once).
 void MusicKitPlay(int16_t& result, int16_t device, uint16_t rate, uint8_t effectSwitch, uint8_t repeatMode,
                   const char* fileName);
+// Stops playback and closes the sound output. Safe at any time, any number
+// of times.
 void MusicKitStop();
+// True between a successful MusicKitPlay and MusicKitStop.
+bool MusicKitIsPlaying();

@@ -30,6 +30,11 @@ bool HasAnswer = false;
 std::string Answer;
 bool AnswerTaken = false;
 AudioFill OpenFill = nullptr;
+std::vector<std::string> MoreAnswers;  // the lines after Answer
+size_t NextMoreAnswer = 0;
+int OpenRate = 0;
+int OpenChannels = 0;
+bool AudioAvailable = true;
 
 void UpdateNextEventAt() { NextEventAt = NextEvent < Events.size() ? Events[NextEvent].At : INT64_MAX; }
 
@@ -71,6 +76,11 @@ void HeadlessReset() {
   Answer.clear();
   AnswerTaken = false;
   OpenFill = nullptr;
+  MoreAnswers.clear();
+  NextMoreAnswer = 0;
+  OpenRate = 0;
+  OpenChannels = 0;
+  AudioAvailable = true;
   ClearBiosKeys();
   std::memset(Framebuffer, 0, sizeof Framebuffer);
   LoadDefaultPalette();
@@ -89,6 +99,13 @@ void HeadlessSetTextAnswer(const std::string& answer) {
   HasAnswer = true;
   Answer = answer;
   AnswerTaken = false;
+  MoreAnswers.clear();
+  NextMoreAnswer = 0;
+}
+void HeadlessSetTextAnswers(const std::vector<std::string>& answers) {
+  HeadlessSetTextAnswer(answers.empty() ? std::string() : answers[0]);
+  if (answers.empty()) AnswerTaken = true;
+  if (answers.size() > 1) MoreAnswers.assign(answers.begin() + 1, answers.end());
 }
 
 void HeadlessQueueKey(int64_t atMicros, uint8_t ascii, uint8_t scan) {
@@ -114,6 +131,9 @@ void HeadlessAdvance(int64_t micros) { AdvanceTo(Now + micros); }
 const std::vector<std::string>& HeadlessTextLines() { return TextLines; }
 int HeadlessVideoMode() { return VideoMode; }
 bool HeadlessAudioIsOpen() { return OpenFill != nullptr; }
+int HeadlessAudioRate() { return OpenRate; }
+int HeadlessAudioChannels() { return OpenChannels; }
+void HeadlessSetAudioAvailable(bool available) { AudioAvailable = available; }
 void HeadlessPullAudio(int16_t* frames, int count) {
   if (OpenFill) OpenFill(frames, count);
 }
@@ -195,8 +215,11 @@ void SeedRandomFromClock() {
   SetRandomSeed(ScriptSeed * 2654435761u ^ clock);
 }
 
-bool AudioOpen(int, int, AudioFill fill) {
+bool AudioOpen(int rate, int channels, AudioFill fill) {
+  if (!AudioAvailable) return false;
   OpenFill = fill;  // a silent sink: nothing is played
+  OpenRate = rate;
+  OpenChannels = channels;
   return true;
 }
 void AudioClose() { OpenFill = nullptr; }
@@ -208,7 +231,12 @@ void WriteTextLine(const char* line) {
 }
 
 bool ReadTextLine(char* line, size_t size) {
-  if (!HasAnswer || AnswerTaken || size == 0) return false;
+  if (!HasAnswer || size == 0) return false;
+  if (AnswerTaken) {
+    if (NextMoreAnswer >= MoreAnswers.size()) return false;
+    std::snprintf(line, size, "%s", MoreAnswers[NextMoreAnswer++].c_str());
+    return true;
+  }
   AnswerTaken = true;
   std::snprintf(line, size, "%s", Answer.c_str());
   return true;

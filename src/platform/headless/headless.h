@@ -27,6 +27,8 @@ void HeadlessSetLimit(int64_t ms);
 // The line typed at the text screen's prompt; without one, standard input
 // counts as not a terminal.
 void HeadlessSetTextAnswer(const std::string& answer);
+// Several lines typed one after the other; end of input after the last.
+void HeadlessSetTextAnswers(const std::vector<std::string>& answers);
 
 // Scheduled events, at virtual microseconds. Events at the same time keep
 // the order in which they were queued.
@@ -41,6 +43,10 @@ const std::vector<std::string>& HeadlessTextLines();
 int HeadlessVideoMode();
 // The audio output of the last AudioOpen, so tests can pull samples.
 bool HeadlessAudioIsOpen();
+int HeadlessAudioRate();      // as passed to the last AudioOpen
+int HeadlessAudioChannels();
+// false makes AudioOpen fail, as on a machine without a sound output.
+void HeadlessSetAudioAvailable(bool available);
 void HeadlessPullAudio(int16_t* frames, int count);
 
 // Key names of the script language: Enter Esc Space Backspace Tab Up Down
