@@ -280,10 +280,6 @@ std::vector<Chord> ChordsOf(const std::string& text) {
       arp = 0x37;
       ++at;
     }
-    if (at < text.size() && text[at] == '7') {  // dominant: root, third, seventh
-      arp = 0x4A;
-      ++at;
-    }
     chords.push_back({root, arp});
   }
   return chords;
