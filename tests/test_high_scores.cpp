@@ -249,7 +249,9 @@ TEST_F(HighScoreTest, TheNameIsDrawnAsTyped) {
     Keys keys;
     const char* shown;
   } cases[] = {
-      {{"a", "b", "c", "Backspace", "d"}, "ABD"},
+      // G is the one letter with ink in its eighth column, so the erased
+      // cell must be exactly the last one, not a pixel more or less.
+      {{"a", "g", "g", "Backspace", "d"}, "AGD"},
       {{"a", "b", "c", "d", "e", "f", "g", "h"}, "ABCDEFG"},
   };
   for (const Case& c : cases) {

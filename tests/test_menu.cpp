@@ -294,12 +294,15 @@ TEST_F(MenuTest, OnlySShowsANewBackground) {
   EXPECT_EQ(BackgroundStyle, 4);
   EXPECT_TRUE(RightSideShows(style3));
 
-  HeadlessReset();
-  SetVideoMode(GraphicsMode);
-  HeadlessSetLimit(60000);
-  BackgroundStyle = 3;
-  EXPECT_FALSE(RunMenu({"Down", "Down", "Right", "s"}));
-  EXPECT_TRUE(RightSideShows(style4));
+  for (const char* s : {"s", "S"}) {
+    SCOPED_TRACE(s);
+    HeadlessReset();
+    SetVideoMode(GraphicsMode);
+    HeadlessSetLimit(60000);
+    BackgroundStyle = 3;
+    EXPECT_FALSE(RunMenu({"Down", "Down", "Right", s}));
+    EXPECT_TRUE(RightSideShows(style4));
+  }
 }
 
 TEST_F(MenuTest, SubScreensShowAndComeBackToTheMenu) {
@@ -389,6 +392,25 @@ TEST_F(MenuTest, TheProgramLeavesThroughExit) {
   WriteFileBytes(dir.File("exit.txt"), std::vector<uint8_t>(script.begin(), script.end()));
   CommandResult r = RunCommand("cd '" + dir.Path() + "' && '" + ScriptRunner() + "' exit.txt");
   EXPECT_EQ(r.Code, 1) << r.Output;
+  EXPECT_EQ(ReadFileBytes(dir.File("his.dat")), BlankHighScoreFile());
+}
+
+TEST_F(MenuTest, AGameGoesRoundToTheTitleAndTheMenuAgain) {
+  // Title, menu (start level 14), a game lost within a minute, the table
+  // saved and shown, the title again, the menu again, EXIT. A lost game may
+  // first wait for the key that ends its level time, so one more key than a
+  // top-out needs is typed; the menu ignores it.
+  TempDir dir;
+  WriteFileBytes(dir.File("his.dat"), ReadFileBytes(SourceDir() + "/tests/fixtures/high_scores/long.dat"));
+  std::string script =
+      "key Space\nwait 3000\n"
+      "key Down\nkey Down\nkey Down\nkey Left\nkey Up\nkey Up\nkey Up\nkey Enter\n"
+      "wait 60000\nkey x\nwait 5000\nkey x\nwait 5000\nkey x\nwait 5000\nkey x\nwait 5000\n"
+      "key Up\nwait 100\nkey Enter\n";
+  WriteFileBytes(dir.File("cycle.txt"), std::vector<uint8_t>(script.begin(), script.end()));
+  CommandResult r = RunCommand("cd '" + dir.Path() + "' && '" + ScriptRunner() + "' cycle.txt");
+  EXPECT_EQ(r.Code, 1) << r.Output;
+  // Saved after the game: the bytes past the table are gone.
   EXPECT_EQ(ReadFileBytes(dir.File("his.dat")), BlankHighScoreFile());
 }
 
