@@ -426,7 +426,6 @@ TEST_F(HighScoreTest, AFailureInTheGraphicsModeGivesTheScreenBack) {
   EXPECT_NE(report.find("101"), std::string::npos);
 
   CheckHighScoreIo(IoOk, "EnterHighScore");  // success goes on
-  SUCCEED();
 }
 
 }  // namespace
