@@ -13,7 +13,7 @@ namespace {
 
 // The spark: 21 columns either side of x 160, five pixels high in the
 // middle, three up to ten pixels out, one beyond.
-void PaintSpark(uint8_t colour, int waitMs) {
+void DrawSpark(uint8_t colour, int waitMs) {
   for (int i = 0; i <= 20; ++i) {
     int t = (20 - i) / 10;
     for (int y = 80 - t; y <= 80 + t; ++y) {
@@ -40,9 +40,9 @@ void LoseSequence() {
 
 void CloseCurtain() {
   DrawShrinkingRectangles(0, 1, 1, 2);
-  PaintSpark(150, 1);
+  DrawSpark(150, 1);
   WaitMilliseconds(40);
-  PaintSpark(0, 0);
+  DrawSpark(0, 0);
 }
 
 void LeaveProgram() {

@@ -18,7 +18,7 @@ namespace {
 constexpr uint8_t FrameColour = 10;
 constexpr uint8_t LabelColour = 9;
 
-void FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
+void DrawFilledRect(int x1, int y1, int x2, int y2, uint8_t colour) {
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) Pixel(x, y) = colour;
 }
@@ -131,12 +131,12 @@ void DrawGameScreen() {
   DrawNextLabel();
   for (int k = 0; k <= 6; ++k) {
     int cy = PiecePreviewLayout[k].CounterY;
-    FillRect(47, cy, 77, cy + 9, 0);
+    DrawFilledRect(47, cy, 77, cy + 9, 0);
   }
   DrawPiecePreviews();
   DrawPanelStripe();
-  for (int n = 0; n <= 5; ++n) FillRect(271, 6 + 20 * n, 303, 15 + 20 * n, 0);
-  FillRect(240, 160, 290, 170, 0);
+  for (int n = 0; n <= 5; ++n) DrawFilledRect(271, 6 + 20 * n, 303, 15 + 20 * n, 0);
+  DrawFilledRect(240, 160, 290, 170, 0);
   DrawPanelLabels();
   DrawSpecialBox();
   DrawSpeed();

@@ -46,8 +46,7 @@ void LandPiece() {
   DrawPiece();
 }
 
-void CountPiece(int16_t kind) {
-  PieceCounts[kind] = int16_t(PieceCounts[kind] + 1);
+void DrawPieceCounter(int16_t kind) {
   NumberPlain(PieceCounts[kind]);
   DrawNumberText(NumberText[0], 40, PiecePreviewLayout[kind].CounterY);
 }
@@ -91,7 +90,10 @@ void FallStep() {
 
   DrawNextPreview(false);
   FallingPiece.Kind = NextPiece;
-  if (FallingPiece.Kind < KindBomb) CountPiece(FallingPiece.Kind);
+  if (FallingPiece.Kind < KindBomb) {
+    PieceCounts[FallingPiece.Kind] = int16_t(PieceCounts[FallingPiece.Kind] + 1);
+    DrawPieceCounter(FallingPiece.Kind);
+  }
   // 0..27 give each regular kind four times, 28 the bomb.
   NextPiece = int16_t(RandomBelow(29) / 4);
   FallingPiece.Rotation = 1;

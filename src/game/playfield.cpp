@@ -22,7 +22,7 @@ namespace {
 uint8_t ShiftedColour(uint8_t t) { return t == 0 ? 0 : uint8_t(t + ColourOffset); }
 
 // The 100 pixels of a falling-piece block, each taking CurrentTile or 0.
-void PaintPiece(bool show) {
+void DrawPieceSquares(bool show) {
   for (int b = 1; b <= 4; ++b) {
     int x0 = FallingPiece.X + 100 + PieceBlockOffsets[b].X;
     int y0 = FallingPiece.Y + PieceBlockOffsets[b].Y;
@@ -45,9 +45,9 @@ void LoadPieceOffsets() {
   }
 }
 
-void DrawPiece() { PaintPiece(true); }
+void DrawPiece() { DrawPieceSquares(true); }
 
-void ErasePiece() { PaintPiece(false); }
+void ErasePiece() { DrawPieceSquares(false); }
 
 void DrawNextPreview(bool show) {
   int16_t k = NextPiece;
