@@ -11,3 +11,6 @@ blockwell_build build
 
 blockwell_build build-sanitize -DBLOCKWELL_SANITIZE=ON
 (cd build-sanitize && ctest --output-on-failure -j "$(nproc)")
+
+# Each fuzz target for a bounded time, over its regression cases first.
+fuzz/run.sh 30
