@@ -1,4 +1,8 @@
 // blockwell: the game on the real machine.
+#include "platform/sdl/sdl_machine.h"
 #include "shell/program.h"
 
-int main() { BlockwellMain(); }
+int main() {
+  StartPlatform();
+  BlockwellMain();
+}

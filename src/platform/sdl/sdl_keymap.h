@@ -1,0 +1,33 @@
+// How the keys of a modern keyboard become the PC BIOS key stream. Pure:
+// no window needed, so it can be checked on its own.
+#pragma once
+
+#include <SDL_keyboard.h>
+
+#include <cstdint>
+
+struct BiosKey {
+  uint8_t Ascii;  // 0 for an extended key
+  uint8_t Scan;
+};
+
+enum KeyAction : uint8_t {
+  KeyNone,        // gives the game nothing
+  KeyCode,        // gives the BiosKey filled in
+  KeyText,        // any other key: its character, if it has one, comes as text input
+  KeyFullScreen,  // Alt+Enter
+  KeyScreenshot,  // F12
+  KeyInterrupt,   // Ctrl+C, Ctrl+Break
+};
+
+// A key going down. The scancode says where the key is (arrows and the
+// keypad are found by place); the keycode says what the layout prints on
+// it (Ctrl+C is found by its letter).
+KeyAction TranslateKeyDown(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mod, BiosKey& key);
+
+// One character of text input. Only printable ASCII reaches the game; the
+// BIOS of the day knew nothing else of a modern layout.
+bool TranslateTextChar(uint32_t character, BiosKey& key);
+
+// Keys that only modify others: they neither give a code nor stop a repeat.
+bool IsModifierKey(SDL_Scancode scancode);

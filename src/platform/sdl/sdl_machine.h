@@ -1,0 +1,45 @@
+// What the files of the SDL platform share among themselves.
+#pragma once
+
+#include <cstdint>
+
+union SDL_Event;
+
+// ---- Start-up and the way out (sdl_process.cpp) ----
+
+// The platform's own start-up, before the game's: SDL's signal handling
+// off (Ctrl+C is ours), SIGINT and SIGTERM caught.
+void StartPlatform();
+// Takes the orderly way out when Ctrl+C, Ctrl+Break, SIGINT, SIGTERM or the
+// window's close has asked for it. Cheap: called at every poll.
+void CheckInterrupt();
+// Asks for the way out; it is taken at the next CheckInterrupt.
+void RequestInterrupt();
+
+// ---- Time (sdl_time.cpp) ----
+
+// Microseconds of a steady clock.
+int64_t MicrosNow();
+void SleepMicros(int64_t micros);
+
+// ---- The picture (sdl_window.cpp) ----
+
+// One VGA frame, 1/70 s.
+constexpr int64_t FrameMicros = 1000000 / 70;
+
+bool PictureOpen();
+// Shows the framebuffer now, unless neither it nor the palette changed.
+void PresentPicture(int64_t now);
+// Shows it when a frame has passed since the last present.
+void PresentIfDue(int64_t now);
+int64_t NextPresentAt();
+void HandleWindowEvent(const SDL_Event& event);
+void ToggleFullScreen();
+void WriteScreenshot();
+void ClosePicture();
+
+// ---- Keys (sdl_keys.cpp) ----
+
+// Takes every pending event, and the keyboard's repeats that are due.
+void PumpEvents(int64_t now);
+void HandleEvent(const SDL_Event& event, int64_t now);

@@ -1,0 +1,16 @@
+// The pace of the game loop: each pass takes 55 us on average, however fast
+// the machine, so 1000 passes make one 55 ms timer tick. Pure: the clock is
+// passed in and the caller does the sleeping.
+#pragma once
+
+#include <cstdint>
+
+// Past this the deadline is given up and taken from the clock again (after
+// a long wait, or a machine that cannot keep up).
+constexpr int64_t PaceResyncMicros = 100000;
+
+// One pass at time now: moves the deadline on by one pass and returns how
+// long to sleep (0 to go on at once). Sleeps come only once the deadline is
+// a millisecond or more ahead, so they are about a millisecond long.
+int64_t PaceStep(int64_t now);
+void PaceReset();

@@ -1,0 +1,83 @@
+// Where the real platform puts the picture, and the pace of the game loop.
+#include <gtest/gtest.h>
+
+#include "platform/sdl/sdl_geometry.h"
+#include "platform/sdl/sdl_pacing.h"
+
+namespace {
+
+TEST(SdlPicture, FourByThreeCentredWithBlackBorders) {
+  struct Case {
+    int OutW, OutH;
+    PictureRect Want;
+  } cases[] = {
+      {960, 720, {0, 0, 960, 720}},       // the window as it opens
+      {1920, 1080, {240, 0, 1440, 1080}}, // wide screen: bars left and right
+      {1366, 768, {171, 0, 1024, 768}},
+      {800, 800, {0, 100, 800, 600}},     // tall window: bars above and below
+      {640, 400, {53, 0, 533, 400}},      // the raw 320 x 200 shape is too wide for 4:3
+      {501, 700, {0, 162, 501, 376}},     // odd sizes round to the nearest pixel
+      {1, 1, {0, 0, 1, 1}},
+      {0, 480, {0, 0, 0, 0}},             // minimised
+  };
+  for (const Case& c : cases) {
+    PictureRect r = PictureDestination(c.OutW, c.OutH);
+    EXPECT_EQ(r.X, c.Want.X) << c.OutW << "x" << c.OutH;
+    EXPECT_EQ(r.Y, c.Want.Y) << c.OutW << "x" << c.OutH;
+    EXPECT_EQ(r.W, c.Want.W) << c.OutW << "x" << c.OutH;
+    EXPECT_EQ(r.H, c.Want.H) << c.OutW << "x" << c.OutH;
+  }
+}
+
+TEST(SdlPicture, PreScaleReachesTheDestinationWithinOneSourcePixel) {
+  EXPECT_EQ(PreScaleFactor(960, 320, 0), 3);   // exact: nothing left to smooth across
+  EXPECT_EQ(PreScaleFactor(720, 200, 0), 4);   // 800 rows shrunk to 720
+  EXPECT_EQ(PreScaleFactor(2160, 200, 0), 11);
+  EXPECT_EQ(PreScaleFactor(150, 200, 0), 1);   // smaller than the screen: no stretch
+  EXPECT_EQ(PreScaleFactor(0, 200, 0), 1);
+  EXPECT_EQ(PreScaleFactor(2160, 200, 2048), 10);  // kept inside the largest texture
+  EXPECT_EQ(PreScaleFactor(2160, 200, 100), 1);
+}
+
+// A machine whose passes take no time at all: only the sleeps move the clock.
+TEST(SdlPace, AThousandPassesLastOneTimerTick) {
+  PaceReset();
+  int64_t now = 5000000;
+  int sleeps = 0;
+  for (int pass = 0; pass < 1000; ++pass) {
+    int64_t sleep = PaceStep(now);
+    if (sleep > 0) {
+      EXPECT_GE(sleep, 1000);
+      EXPECT_LE(sleep, 1055);
+      ++sleeps;
+      now += sleep;
+    }
+  }
+  EXPECT_GE(now - 5000000, 55000 - 1000);
+  EXPECT_LE(now - 5000000, 55000);
+  // Sleeping in chunks of about a millisecond, not once a pass.
+  EXPECT_GE(sleeps, 50);
+  EXPECT_LE(sleeps, 56);
+}
+
+TEST(SdlPace, SlowPassesCatchUpButALongStallIsForgiven) {
+  PaceReset();
+  int64_t now = 0;
+  PaceStep(now);
+  // 50 ms late (a slow stretch): the passes run without sleeping until the
+  // lost time is made up.
+  now += 50000;
+  int free = 0;
+  while (PaceStep(now) == 0) ++free;
+  EXPECT_GE(free, 50000 / 55);
+  EXPECT_LE(free, 51000 / 55 + 1);
+  // After a long wait the deadline starts again from the clock, so the game
+  // does not race through two seconds' worth of passes.
+  now += 2000000;
+  EXPECT_EQ(PaceStep(now), 0);
+  int passes = 1;
+  while (PaceStep(now) == 0) ++passes;
+  EXPECT_LE(passes, 1000 / 55 + 2);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#!/bin/bash
+# The game in a real window, on a private X server (Xvfb): it opens its
+# window, F12 writes a 320 x 200 PNG, and closing the window, Ctrl+C in the
+# window and SIGINT on the terminal each end it with exit code 1. Without a
+# display at all it says so on stderr and ends with an error code, no crash.
+#
+# There is no window manager on a bare Xvfb, so nobody turns a close into
+# WM_DELETE_WINDOW for us (xdotool windowkill and windowclose destroy the
+# client instead). A tiny Xlib helper, built here, sends the same
+# WM_PROTOCOLS / WM_DELETE_WINDOW client message a window manager sends when
+# the close button is pressed.
+#
+# Usage: bash window_test.sh BUILD_DIR SOURCE_DIR
+set -u
+
+BUILD_DIR=$(cd "${1:?build dir}" && pwd)
+GAME="$BUILD_DIR/blockwell"
+
+missing() {
+  echo "window_test: $1"
+  if [ -n "${CI:-}" ]; then
+    echo "window_test: FAILED (CI is set, so the window test may not be skipped)"
+    exit 1
+  fi
+  echo "window_test: skipped"
+  exit 0
+}
+
+command -v Xvfb >/dev/null || missing "Xvfb is not installed (apt-get install xvfb)"
+command -v xdotool >/dev/null || missing "xdotool is not installed (apt-get install xdotool)"
+[ -x "$GAME" ] || { echo "window_test: $GAME not built"; exit 1; }
+
+WORK=$(mktemp -d /tmp/blockwell-window-XXXXXX)
+XVFB_PID=""
+GAME_PID=""
+cleanup() {
+  [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+FAILURES=0
+fail() {
+  echo "window_test: FAIL: $1"
+  FAILURES=$((FAILURES + 1))
+}
+
+# The close helper.
+cat >"$WORK/close-window.c" <<'EOF'
+#include <X11/Xlib.h>
+#include <stdlib.h>
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  Display* display = XOpenDisplay(NULL);
+  if (!display) return 2;
+  Window window = (Window)strtoul(argv[1], NULL, 0);
+  XEvent event = {0};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+  XCloseDisplay(display);
+  return 0;
+}
+EOF
+CLOSE_HELPER=""
+if cc -o "$WORK/close-window" "$WORK/close-window.c" -lX11 2>"$WORK/cc.log"; then
+  CLOSE_HELPER="$WORK/close-window"
+fi
+
+# A private X server on a free display; it writes the number it took.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do
+  [ -s "$WORK/display" ] && break
+  sleep 0.1
+done
+[ -s "$WORK/display" ] || { cat "$WORK/xvfb.log"; echo "window_test: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -1 "$WORK/display")"
+
+# The game's folder: a blank table and the music, if it was made.
+GAME_DIR="$WORK/run"
+mkdir -p "$GAME_DIR"
+"$BUILD_DIR/make-blank-hisdat" "$GAME_DIR/his.dat" || { echo "window_test: no blank his.dat"; exit 1; }
+[ -f "$BUILD_DIR/endless.mod" ] && cp "$BUILD_DIR/endless.mod" "$GAME_DIR/"
+
+start_game() {
+  (cd "$GAME_DIR" && exec env SDL_AUDIODRIVER=dummy "$GAME" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt") &
+  GAME_PID=$!
+  WINDOW=$(timeout 15 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
+  if [ -z "$WINDOW" ]; then
+    fail "$1: no window named blockwell appeared"
+    cat "$WORK/err.txt"
+    return 1
+  fi
+  # Let it reach the title, where it waits for a key.
+  sleep 0.5
+}
+
+# Waits up to 10 s for the game to end and sets CODE to its exit code. (Not
+# in a command substitution: only this shell can wait for its child.)
+wait_game() {
+  for _ in $(seq 100); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$GAME_PID" 2>/dev/null; then
+    kill -KILL "$GAME_PID" 2>/dev/null
+    wait "$GAME_PID" 2>/dev/null
+    CODE="none: still running after 10 s"
+  else
+    wait "$GAME_PID"
+    CODE=$?
+  fi
+  GAME_PID=""
+}
+
+expect_exit_1() {
+  local code
+  wait_game
+  code=$CODE
+  [ "$code" = 1 ] || fail "$1: exit code $code, wanted 1"
+  [ -s "$WORK/err.txt" ] && fail "$1: the game printed on stderr: $(head -3 "$WORK/err.txt")"
+}
+
+# 1. The window, F12, and the close button.
+if start_game "close"; then
+  xdotool key --window "$WINDOW" F12
+  PNG="$GAME_DIR/blockwell-0000.png"
+  for _ in $(seq 30); do
+    [ -s "$PNG" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$PNG" ]; then
+    fail "F12 wrote no blockwell-0000.png"
+  else
+    sleep 0.2
+    # The signature, then the IHDR's width and height (big-endian) and its
+    # bit depth and colour type: 8-bit, indexed.
+    HEAD=$(od -An -tx1 -N26 "$PNG" | tr -d ' \n')
+    [ "${HEAD:0:16}" = 89504e470d0a1a0a ] || fail "blockwell-0000.png is not a PNG"
+    [ "${HEAD:32:16}" = 00000140000000c8 ] || fail "blockwell-0000.png is not 320 x 200 (IHDR ${HEAD:32:16})"
+    [ "${HEAD:48:4}" = 0803 ] || fail "blockwell-0000.png is not an 8-bit indexed picture"
+  fi
+  # A second F12 takes the next free number.
+  xdotool key --window "$WINDOW" F12
+  sleep 0.5
+  [ -s "$GAME_DIR/blockwell-0001.png" ] || fail "a second F12 wrote no blockwell-0001.png"
+
+  if [ -n "$CLOSE_HELPER" ]; then
+    "$CLOSE_HELPER" "$WINDOW" || fail "the close helper could not reach the window"
+    expect_exit_1 "closing the window"
+  else
+    cat "$WORK/cc.log"
+    kill -KILL "$GAME_PID" 2>/dev/null
+    wait "$GAME_PID" 2>/dev/null
+    GAME_PID=""
+    if [ -n "${CI:-}" ]; then
+      fail "cannot build the close helper (a C compiler and the Xlib headers are needed)"
+    else
+      echo "window_test: the close check skipped: no C compiler or Xlib headers for the helper"
+    fi
+  fi
+fi
+
+# 2. Ctrl+C in the window.
+if start_game "ctrl+c"; then
+  xdotool key --window "$WINDOW" ctrl+c
+  expect_exit_1 "Ctrl+C in the window"
+fi
+
+# 3. Ctrl+C on the terminal: SIGINT.
+if start_game "SIGINT"; then
+  kill -INT "$GAME_PID"
+  expect_exit_1 "SIGINT"
+fi
+
+# 4. No display: one line on stderr, an error code, no crash.
+# (SDL would fall back to drawing nowhere; the game must not.)
+(cd "$GAME_DIR" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+  timeout 10 "$GAME" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt")
+CODE=$?
+if [ "$CODE" = 0 ] || [ "$CODE" -ge 124 ]; then
+  fail "without a display: exit code $CODE, wanted a plain error code"
+fi
+[ "$(wc -l <"$WORK/err.txt")" = 1 ] && grep -q display "$WORK/err.txt" ||
+  fail "without a display: wanted one line about the display on stderr, got: $(cat "$WORK/err.txt")"
+
+if [ "$FAILURES" -ne 0 ]; then
+  echo "window_test: $FAILURES check(s) failed"
+  exit 1
+fi
+echo "window_test: passed"
