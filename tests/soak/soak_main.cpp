@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   double hours = argc > 1 ? std::atof(argv[1]) : 10.0;
   char folder[] = "/tmp/blockwell-soak-XXXXXX";
   if (!mkdtemp(folder) || chdir(folder) != 0) return 2;
-  std::string make = std::string("'") + BLOCKWELL_BINARY_DIR + "/make-blank-hisdat' his.dat";
+  std::string make = std::string("'") + BLOCKWELL_BINARY_DIR + "/make-blank-hisdat' his.dat && cp '" +
+                     BLOCKWELL_BINARY_DIR + "/endless.mod' .";
   if (std::system(make.c_str()) != 0) return 2;
 
   HeadlessReset();

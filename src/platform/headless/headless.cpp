@@ -1,5 +1,6 @@
 #include "platform/headless/headless.h"
 
+#include "frontend/game_over.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 
@@ -9,13 +10,17 @@
 
 namespace {
 
+enum class EventKind { Key, Snap, Close };
+
 struct Event {
   int64_t At;
-  bool IsKey;
+  EventKind Kind;
   uint8_t Ascii;
   uint8_t Scan;
   std::string Path;
 };
+
+bool CloseRequested = false;
 
 int64_t Now = 0;
 int64_t LimitMicros = -1;
@@ -41,13 +46,22 @@ void UpdateNextEventAt() { NextEventAt = NextEvent < Events.size() ? Events[Next
 void FireDueEvents() {
   while (NextEvent < Events.size() && Events[NextEvent].At <= Now) {
     const Event& e = Events[NextEvent++];
-    if (e.IsKey) {
+    if (e.Kind == EventKind::Key) {
       PushBiosKey(e.Ascii, e.Scan);
+    } else if (e.Kind == EventKind::Close) {
+      CloseRequested = true;
     } else if (!WriteScreenPng(e.Path.c_str())) {
       std::fprintf(stderr, "blockwell-script: cannot write %s\n", e.Path.c_str());
     }
   }
   UpdateNextEventAt();
+}
+
+// A closed window is noticed where the real platform notices it.
+void TakeCloseRequest() {
+  if (!CloseRequested) return;
+  CloseRequested = false;
+  LeaveProgram();
 }
 
 void CheckLimit() {
@@ -57,6 +71,7 @@ void CheckLimit() {
 void AdvanceTo(int64_t t) {
   if (t > Now) Now = t;
   if (Now >= NextEventAt) FireDueEvents();
+  TakeCloseRequest();
   CheckLimit();
 }
 
@@ -81,6 +96,7 @@ void HeadlessReset() {
   OpenRate = 0;
   OpenChannels = 0;
   AudioAvailable = true;
+  CloseRequested = false;
   ClearBiosKeys();
   std::memset(Framebuffer, 0, sizeof Framebuffer);
   LoadDefaultPalette();
@@ -109,7 +125,7 @@ void HeadlessSetTextAnswers(const std::vector<std::string>& answers) {
 }
 
 void HeadlessQueueKey(int64_t atMicros, uint8_t ascii, uint8_t scan) {
-  Event e{atMicros, true, ascii, scan, {}};
+  Event e{atMicros, EventKind::Key, ascii, scan, {}};
   Events.insert(std::upper_bound(Events.begin() + long(NextEvent), Events.end(), e,
                                  [](const Event& a, const Event& b) { return a.At < b.At; }),
                 e);
@@ -118,12 +134,20 @@ void HeadlessQueueKey(int64_t atMicros, uint8_t ascii, uint8_t scan) {
 }
 
 void HeadlessQueueSnap(int64_t atMicros, const std::string& path) {
-  Event e{atMicros, false, 0, 0, path};
+  Event e{atMicros, EventKind::Snap, 0, 0, path};
   Events.insert(std::upper_bound(Events.begin() + long(NextEvent), Events.end(), e,
                                  [](const Event& a, const Event& b) { return a.At < b.At; }),
                 e);
   UpdateNextEventAt();
   if (Now >= NextEventAt) FireDueEvents();
+}
+
+void HeadlessQueueClose(int64_t atMicros) {
+  Event e{atMicros, EventKind::Close, 0, 0, {}};
+  Events.insert(std::upper_bound(Events.begin() + long(NextEvent), Events.end(), e,
+                                 [](const Event& a, const Event& b) { return a.At < b.At; }),
+                e);
+  UpdateNextEventAt();
 }
 
 int64_t HeadlessNow() { return Now; }
@@ -179,6 +203,7 @@ void SetVideoMode(uint8_t mode) {
 
 bool KeyWaiting() {
   if (Now >= NextEventAt) FireDueEvents();
+  TakeCloseRequest();
   return BiosKeyWaiting();
 }
 
@@ -205,6 +230,7 @@ ClockReading ReadClock() {
 void PaceGamePass() {
   Now += GamePassMicroseconds;
   if (Now >= NextEventAt) FireDueEvents();
+  TakeCloseRequest();
   if (LimitMicros >= 0 && Now > LimitMicros) throw ScriptEnded{"time limit reached"};
 }
 

@@ -34,6 +34,9 @@ void HeadlessSetTextAnswers(const std::vector<std::string>& answers);
 // the order in which they were queued.
 void HeadlessQueueKey(int64_t atMicros, uint8_t ascii, uint8_t scan);
 void HeadlessQueueSnap(int64_t atMicros, const std::string& path);
+// The player closes the window: the program takes the orderly way out at its
+// next wait, key read or game pass, as the real platform does.
+void HeadlessQueueClose(int64_t atMicros);
 
 int64_t HeadlessNow();  // virtual microseconds since the start
 void HeadlessAdvance(int64_t micros);
