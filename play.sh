@@ -6,7 +6,8 @@ source scripts/setup.sh
 blockwell_install "${blockwell_packages[@]}"
 blockwell_build build
 mkdir -p run
-[ -e run/his.dat ] || build/make-blank-hisdat run/his.dat
-[ -e build/endless.mod ] && cp build/endless.mod run/endless.mod
+# A table or a module already there is the player's and stays.
+[ -e run/his.dat ] || cp build/his.dat run/his.dat
+[ -e run/endless.mod ] || cp build/endless.mod run/endless.mod
 cd run
 exec ../build/blockwell
