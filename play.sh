@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 blockwell_install "${blockwell_packages[@]}"
-blockwell_build build
+# Only what playing needs: the game, its music and the blank table.
+cmake -S . -B build >/dev/null
+cmake --build build -j "$(nproc)" --target blockwell endless-mod blank-hisdat
 mkdir -p run
 # A table or a module already there is the player's and stays.
 [ -e run/his.dat ] || cp build/his.dat run/his.dat

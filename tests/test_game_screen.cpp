@@ -75,8 +75,9 @@ TEST_F(GameScreenTest, AreasHoldTheirColoursAndTheRestIsTheBackground) {
       for (const Rect& r : Areas) inArea = inArea || r.Holds(x, y);
       bool counterField = false;
       for (const PreviewLayout& p : PiecePreviewLayout) counterField = counterField || Rect{47, p.CounterY, 77, p.CounterY + 9}.Holds(x, y);
-      if (!inArea || (Rect{47, 87, 77, 188}.Holds(x, y) && !counterField))
+      if (!inArea || (Rect{47, 87, 77, 188}.Holds(x, y) && !counterField)) {
         ASSERT_EQ(Pixel(x, y), Background(x, y)) << "background at " << x << "," << y;
+      }
     }
 
   EXPECT_TRUE(AllColour(101, 0, 200, 190, 0)) << "well inside";
