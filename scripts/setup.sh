@@ -4,7 +4,7 @@
 set -euo pipefail
 
 blockwell_packages=(build-essential cmake pkg-config libsdl2-dev libxmp-dev libgtest-dev libpng-dev)
-blockwell_test_packages=(xvfb xdotool clang libclang-rt-14-dev sox bugsquish)
+blockwell_test_packages=(xvfb xdotool clang libclang-rt-14-dev sox bugsquish desktop-file-utils)
 
 blockwell_install() {
   local missing=()

@@ -1,0 +1,84 @@
+#!/bin/bash
+# cmake --install into a scratch prefix, then the installed launcher's first
+# run as a new player would make it: under a private X server, with a home of
+# its own, it makes ~/.local/share/blockwell with the blank table and the
+# music, opens the window there, and a table already there is never touched.
+#
+# Usage: bash install_test.sh BUILD_DIR SOURCE_DIR
+set -u
+BUILD_DIR=$(cd "${1:?build dir}" && pwd)
+
+missing() {
+  echo "install_test: $1"
+  if [ -n "${CI:-}" ]; then echo "install_test: FAILED (CI is set)"; exit 1; fi
+  echo "install_test: skipped"
+  exit 0
+}
+command -v Xvfb >/dev/null || missing "Xvfb is not installed"
+command -v xdotool >/dev/null || missing "xdotool is not installed"
+
+WORK=$(mktemp -d /tmp/blockwell-install-XXXXXX)
+XVFB_PID=""
+GAME_PID=""
+cleanup() {
+  [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+FAILURES=0
+fail() { echo "install_test: FAIL: $1"; FAILURES=$((FAILURES + 1)); }
+
+PREFIX="$WORK/prefix"
+cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; exit 1; }
+for f in bin/blockwell libexec/blockwell/blockwell share/blockwell/endless.mod share/blockwell/his.dat \
+         share/applications/blockwell.desktop share/icons/hicolor/128x128/apps/blockwell.png share/man/man6/blockwell.6; do
+  [ -s "$PREFIX/$f" ] || fail "$f was not installed"
+done
+[ -x "$PREFIX/bin/blockwell" ] || fail "the launcher is not executable"
+cmp -s "$PREFIX/share/blockwell/his.dat" "$BUILD_DIR/his.dat" || fail "the installed table is not the blank one"
+grep -q '^Exec=blockwell$' "$PREFIX/share/applications/blockwell.desktop" || fail "the desktop entry does not start blockwell"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$PREFIX/share/applications/blockwell.desktop" || fail "the desktop entry is not valid"
+fi
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+[ -s "$WORK/display" ] || { echo "install_test: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n 1 "$WORK/display")"
+
+# Runs the installed command as a player with a home of their own until its
+# window shows, then leaves it with Ctrl+C (SIGINT). Sets CODE to its exit code.
+run_launcher() {
+  (cd / && exec env -i PATH="/usr/bin:/bin" HOME="$WORK/home" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
+     "$PREFIX/bin/blockwell" </dev/null >"$WORK/out.log" 2>"$WORK/err.log") &
+  GAME_PID=$!
+  if ! timeout 20 xdotool search --sync --name '^blockwell$' >/dev/null 2>&1; then
+    fail "the installed game showed no window"
+    cat "$WORK/err.log"
+  fi
+  sleep 0.5
+  kill -INT "$GAME_PID"
+  wait "$GAME_PID"
+  CODE=$?
+  GAME_PID=""
+}
+
+mkdir -p "$WORK/home"
+run_launcher
+[ "$CODE" = 1 ] || fail "the first run ended with $CODE, not 1"
+DATA="$WORK/home/.local/share/blockwell"
+cmp -s "$DATA/his.dat" "$BUILD_DIR/his.dat" || fail "the first run did not put the blank table in $DATA"
+cmp -s "$DATA/endless.mod" "$BUILD_DIR/endless.mod" || fail "the first run did not put the music in $DATA"
+[ -s "$WORK/err.log" ] && fail "the game printed on stderr: $(head -3 "$WORK/err.log")"
+
+# The player's table stays as it is on the next run.
+printf 'MINE' | dd of="$DATA/his.dat" bs=1 seek=1 conv=notrunc status=none
+cp "$DATA/his.dat" "$WORK/mine.dat"
+run_launcher
+[ "$CODE" = 1 ] || fail "the second run ended with $CODE, not 1"
+cmp -s "$DATA/his.dat" "$WORK/mine.dat" || fail "the second run changed the player's table"
+
+if [ "$FAILURES" -gt 0 ]; then echo "install_test: $FAILURES failure(s)"; exit 1; fi
+echo "install_test: passed"
