@@ -9,6 +9,7 @@
 #include "game/counters.h"
 #include "game/playfield.h"
 #include "game/specials.h"
+#include "fixtures/game/game_fixture.h"
 #include "support.h"
 
 namespace {
@@ -17,23 +18,7 @@ class CountersTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    std::memset(Playfield, 0, sizeof Playfield);
-    Score = 0;
-    LinesCleared = 0;
-    Level = 0;
-    SpeedSetting = 30;
-    FallDelay = 15;
-    PlayTime = {0, 0};
-    LevelTime = {5, 0};
-    LastSecond = 0;
-    SpecialKind = 0;
-    ShownSpecial = 0;
-    SpecialMarker = {0, NoMarkerRow};
-    SpecialCountdown = 0;
-    SpecialActive = 0;
-    EffectTaken = 0;
-    GameOver = 0;
-    QuitRequested = 0;
+    SetUpLevelZeroGame();
     TextCursor = {0, 0, 9};
   }
 };

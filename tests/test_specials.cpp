@@ -12,6 +12,7 @@
 #include "game/playfield.h"
 #include "game/scoring.h"
 #include "game/specials.h"
+#include "fixtures/game/game_fixture.h"
 #include "support.h"
 
 namespace {
@@ -20,27 +21,8 @@ class SpecialsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    std::memset(Playfield, 0, sizeof Playfield);
-    for (int c = 1; c <= 10; ++c) Playfield[c][19] = 1;
-    for (int r = 1; r <= 20; ++r) Playfield[0][r] = Playfield[11][r] = Playfield[12][r] = 1;
-    Score = 0;
-    LinesCleared = 0;
-    Level = 0;
-    SpeedSetting = 30;
-    FallDelay = 15;
-    PlayTime = {0, 0};
-    LevelTime = {5, 0};
-    LastSecond = 0;
-    SpecialKind = 0;
-    ShownSpecial = 0;
-    SpecialMarker = {0, NoMarkerRow};
-    SpecialCountdown = 0;
-    SpecialActive = 0;
-    EffectTaken = 0;
-    GameOver = 0;
-    QuitRequested = 0;
-    BlockStyle = TileStyle = 11;
-    ColourOffset = 0;
+    SetUpLevelZeroGame();
+    SetUpWallsAndFloor();
     BuildCurrentTile();
     FallingPiece = {KindT, 1, 50, 0};
     TextCursor = {0, 0, 9};
