@@ -124,7 +124,14 @@ int16_t LoadAndStart(int16_t device, uint16_t rate, uint8_t effectSwitch, uint8_
 
   if (device != MusicDeviceNone && !AudioOpen(rate, SpeakerSink ? 1 : 2, FillFromPlayer)) {
     // The game is not told: it simply runs without music.
-    WriteTextLine("No sound output could be opened; the game runs silently.");
+    char line[256];
+    const char* why = AudioFailure();
+    if (why[0]) {
+      std::snprintf(line, sizeof line, "No sound output could be opened (%s); the game runs silently.", why);
+    } else {
+      std::snprintf(line, sizeof line, "No sound output could be opened; the game runs silently.");
+    }
+    WriteTextLine(line);
   }
   return MusicPlaying;
 }

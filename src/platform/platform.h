@@ -108,6 +108,8 @@ using AudioFill = void (*)(int16_t* frames, int count);
 // Returns false when no output could be opened; the caller then stays silent.
 bool AudioOpen(int rate, int channels, AudioFill fill);
 void AudioClose();
+// Why the last AudioOpen failed, in a few words ("" when it did not).
+const char* AudioFailure();
 
 // ---- Text screen and process ----------------------------------------------------------
 

@@ -248,6 +248,8 @@ bool AudioOpen(int rate, int channels, AudioFill fill) {
   OpenChannels = channels;
   return true;
 }
+const char* AudioFailure() { return AudioAvailable ? "" : "no sound output on this machine"; }
+
 void AudioClose() { OpenFill = nullptr; }
 
 void WriteTextLine(const char* line) {

@@ -9,6 +9,7 @@
 namespace {
 
 SDL_AudioDeviceID Device = 0;
+char Failure[160] = "";
 AudioFill Fill = nullptr;
 int Channels = 1;
 
@@ -21,7 +22,7 @@ void SDLCALL FillCallback(void*, Uint8* stream, int bytes) {
 bool AudioOpen(int rate, int channels, AudioFill fill) {
   if (Device != 0 || !fill || channels < 1 || channels > 2) return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "blockwell: no audio: %s\n", SDL_GetError());
+    std::snprintf(Failure, sizeof Failure, "%s", SDL_GetError());
     return false;
   }
   Fill = fill;
@@ -36,14 +37,17 @@ bool AudioOpen(int rate, int channels, AudioFill fill) {
   SDL_AudioSpec have{};
   Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (Device == 0) {
-    std::fprintf(stderr, "blockwell: no audio device: %s\n", SDL_GetError());
+    std::snprintf(Failure, sizeof Failure, "%s", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     Fill = nullptr;
     return false;
   }
+  Failure[0] = 0;
   SDL_PauseAudioDevice(Device, 0);
   return true;
 }
+
+const char* AudioFailure() { return Failure; }
 
 void AudioClose() {
   if (Device == 0) return;

@@ -1,0 +1,52 @@
+#!/bin/bash
+# With no sound output to be had (an audio driver that does not exist), the
+# game says so in one line on the terminal and runs silently: its window
+# opens, and it leaves with exit code 1 as usual, nothing on stderr.
+#
+# Usage: bash sdl_no_sound_test.sh BUILD_DIR SOURCE_DIR
+set -u
+BUILD_DIR=$(cd "${1:?build dir}" && pwd)
+missing() {
+  echo "sdl_no_sound_test: $1"
+  if [ -n "${CI:-}" ]; then echo "sdl_no_sound_test: FAILED (CI is set)"; exit 1; fi
+  exit 0
+}
+command -v Xvfb >/dev/null || missing "Xvfb is not installed"
+command -v xdotool >/dev/null || missing "xdotool is not installed"
+
+WORK=$(mktemp -d /tmp/blockwell-nosound-XXXXXX)
+XVFB_PID=""
+GAME_PID=""
+cleanup() {
+  [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+[ -s "$WORK/display" ] || { echo "sdl_no_sound_test: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n 1 "$WORK/display")"
+
+(cd "$WORK" && SDL_AUDIODRIVER=no-such-driver exec "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
+GAME_PID=$!
+status=0
+if ! timeout 20 xdotool search --sync --name '^blockwell$' >/dev/null 2>&1; then
+  echo "sdl_no_sound_test: FAIL: no window"
+  status=1
+fi
+sleep 0.5
+kill -INT "$GAME_PID"
+wait "$GAME_PID"
+code=$?
+GAME_PID=""
+[ "$code" = 1 ] || { echo "sdl_no_sound_test: FAIL: exit code $code, not 1"; status=1; }
+lines=$(grep -ci 'sound' "$WORK/out.log")
+[ "$lines" -ge 1 ] || { echo "sdl_no_sound_test: FAIL: no line about the sound output"; cat "$WORK/out.log"; status=1; }
+grep -q 'runs silently' "$WORK/out.log" || { echo "sdl_no_sound_test: FAIL: no word that the game runs silently"; status=1; }
+[ -s "$WORK/err.log" ] && { echo "sdl_no_sound_test: FAIL: stderr: $(head -3 "$WORK/err.log")"; status=1; }
+[ "$status" = 0 ] && echo "sdl_no_sound_test: passed"
+exit $status
