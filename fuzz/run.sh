@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each one: first over its
 # regression cases (every finding is kept there), then from its seed corpus
-# for SECONDS (default 30) with WORKERS processes each (default 1).
-# Prints the executions each target survived with no finding.
-#   fuzz/run.sh            # the bounded run of ./test.sh
-#   fuzz/run.sh 1800 8     # a longer run
+# for SECONDS (default 30) with WORKERS processes each (default 1), for the
+# TARGETS named (default all three). Prints the executions each target
+# survived with no finding.
+#   fuzz/run.sh                    # the bounded run of ./test.sh
+#   fuzz/run.sh 1800 8             # a longer run
+#   fuzz/run.sh 1800 8 program     # one target
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 workers=${2:-1}
+targets=${3:-high_scores module program}
 root=$(pwd)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DBLOCKWELL_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc)" >/dev/null
@@ -16,7 +19,7 @@ cmake --build build-fuzz -j "$(nproc)" >/dev/null
 work=$(mktemp -d /tmp/blockwell-fuzz-run-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 status=0
-for target in high_scores module program; do
+for target in $targets; do
   binary="$root/build-fuzz/fuzz_$target"
   cases=("$root/fuzz/regressions/$target"/*)
   cases=("${cases[@]/*\/.keep/}")
@@ -35,7 +38,7 @@ for target in high_scores module program; do
   ) &
 done
 wait || true
-for target in high_scores module program; do
+for target in $targets; do
   log="$work/$target.log"
   runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' | tail -1 || true)
   [ -n "$runs" ] || runs=$(grep -oE '^#[0-9]+' "$log" | tr -d '#' | sort -n | tail -1 || true)
