@@ -14,7 +14,9 @@ workers=${2:-1}
 targets=${3:-high_scores module program}
 root=$(pwd)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DBLOCKWELL_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$(nproc)" >/dev/null
+fuzz_targets=()
+for t in $targets; do fuzz_targets+=("fuzz_$t"); done
+cmake --build build-fuzz -j "$(nproc)" --target "${fuzz_targets[@]}" >/dev/null
 
 work=$(mktemp -d /tmp/blockwell-fuzz-run-XXXXXX)
 trap 'rm -rf "$work"' EXIT
