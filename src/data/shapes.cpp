@@ -4,7 +4,7 @@
 // so the tables read as the rules count.
 #define R(a, b, c, d, e, f, g, h) {{0, 0}, {a, b}, {c, d}, {e, f}, {g, h}}
 #define Z {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}
-const CellOffset PieceShapeTable[8][5][5] = {
+constexpr CellOffset PieceShapeTable[8][5][5] = {
     // 0 square
     {Z, R(0, 0, 0, 1, 1, 0, 1, 1), R(0, 0, 0, 1, 1, 0, 1, 1), R(0, 0, 0, 1, 1, 0, 1, 1), R(0, 0, 0, 1, 1, 0, 1, 1)},
     // 1 L
@@ -24,19 +24,25 @@ const CellOffset PieceShapeTable[8][5][5] = {
 };
 #undef R
 
-#define P(a, b, c, d, e, f, g, h) \
-  {{0, 0}, {10 * a, 10 * b}, {10 * c, 10 * d}, {10 * e, 10 * f}, {10 * g, 10 * h}}
-const CellOffset PiecePixelTable[8][5][5] = {
-    {Z, P(0, 0, 0, 1, 1, 0, 1, 1), P(0, 0, 0, 1, 1, 0, 1, 1), P(0, 0, 0, 1, 1, 0, 1, 1), P(0, 0, 0, 1, 1, 0, 1, 1)},
-    {Z, P(0, 1, 0, 0, 0, 2, 1, 2), P(0, 1, 1, 1, -1, 1, -1, 2), P(0, 1, 0, 2, 0, 0, -1, 0), P(0, 1, -1, 1, 1, 1, 1, 0)},
-    {Z, P(1, 2, 0, 2, 1, 0, 1, 1), P(0, 0, 0, 1, 1, 1, 2, 1), P(1, 0, 2, 0, 1, 1, 1, 2), P(2, 1, 2, 2, 1, 1, 0, 1)},
-    {Z, P(1, 0, 1, 1, 1, 2, 1, 3), P(0, 1, 1, 1, 2, 1, 3, 1), P(1, 0, 1, 1, 1, 2, 1, 3), P(0, 1, 1, 1, 2, 1, 3, 1)},
-    {Z, P(1, 1, 0, 1, 1, 0, 2, 1), P(1, 1, 1, 0, 2, 1, 1, 2), P(1, 1, 0, 1, 2, 1, 1, 2), P(1, 1, 1, 2, 1, 0, 0, 1)},
-    {Z, P(1, 0, 1, 1, 0, 1, 0, 2), P(0, 0, 1, 0, 1, 1, 2, 1), P(1, 0, 1, 1, 0, 1, 0, 2), P(0, 0, 1, 0, 1, 1, 2, 1)},
-    {Z, P(0, 0, 0, 1, 1, 1, 1, 2), P(0, 1, 1, 1, 1, 0, 2, 0), P(0, 0, 0, 1, 1, 1, 1, 2), P(0, 1, 1, 1, 1, 0, 2, 0)},
-    {Z, P(0, 0, 0, 0, 0, 0, 0, 0), P(0, 0, 0, 0, 0, 0, 0, 0), P(0, 0, 0, 0, 0, 0, 0, 0), P(0, 0, 0, 0, 0, 0, 0, 0)},
-};
-#undef P
+// The pixel form, ten times the cell form, made from it so the two always
+// agree.
+static constexpr auto MakePixelTable() {
+  struct Table {
+    CellOffset T[8][5][5];
+  } t{};
+  for (int k = 0; k < 8; ++k)
+    for (int r = 0; r < 5; ++r)
+      for (int b = 0; b < 5; ++b)
+        t.T[k][r][b] = {int8_t(10 * PieceShapeTable[k][r][b].Dx), int8_t(10 * PieceShapeTable[k][r][b].Dy)};
+  return t;
+}
+static constexpr auto PixelForm = MakePixelTable();
+
+#define ROW(k, r) {PixelForm.T[k][r][0], PixelForm.T[k][r][1], PixelForm.T[k][r][2], PixelForm.T[k][r][3], PixelForm.T[k][r][4]}
+#define KIND(k) {ROW(k, 0), ROW(k, 1), ROW(k, 2), ROW(k, 3), ROW(k, 4)}
+const CellOffset PiecePixelTable[8][5][5] = {KIND(0), KIND(1), KIND(2), KIND(3), KIND(4), KIND(5), KIND(6), KIND(7)};
+#undef KIND
+#undef ROW
 #undef Z
 
 const PixelShift NextPreviewShift[8] = {{4, 7}, {5, 3}, {5, 3}, {0, -2}, {-1, 5}, {4, 3}, {4, 3}, {11, 12}};
