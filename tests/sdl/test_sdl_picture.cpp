@@ -47,17 +47,17 @@ TEST(SdlPace, AThousandPassesLastOneTimerTick) {
   for (int pass = 0; pass < 1000; ++pass) {
     int64_t sleep = PaceStep(now);
     if (sleep > 0) {
-      EXPECT_GE(sleep, 1000);
-      EXPECT_LE(sleep, 1055);
+      EXPECT_GE(sleep, PaceLeadMicros);
+      EXPECT_LE(sleep, PaceLeadMicros + 55);
       ++sleeps;
       now += sleep;
     }
   }
-  EXPECT_GE(now - 5000000, 55000 - 1000);
+  EXPECT_GE(now - 5000000, 55000 - PaceLeadMicros);
   EXPECT_LE(now - 5000000, 55000);
-  // Sleeping in chunks of about a millisecond, not once a pass.
-  EXPECT_GE(sleeps, 50);
-  EXPECT_LE(sleeps, 56);
+  // A few long sleeps, not one a pass: the wake-ups are what costs.
+  EXPECT_GE(sleeps, 55000 / (PaceLeadMicros + 55));
+  EXPECT_LE(sleeps, 55000 / PaceLeadMicros);
 }
 
 TEST(SdlPace, SlowPassesCatchUpButALongStallIsForgiven) {
@@ -65,19 +65,19 @@ TEST(SdlPace, SlowPassesCatchUpButALongStallIsForgiven) {
   int64_t now = 0;
   PaceStep(now);
   // 50 ms late (a slow stretch): the passes run without sleeping until the
-  // lost time is made up.
+  // lost time is made up, and the lead is run up.
   now += 50000;
   int free = 0;
   while (PaceStep(now) == 0) ++free;
-  EXPECT_GE(free, 50000 / 55);
-  EXPECT_LE(free, 51000 / 55 + 1);
+  EXPECT_GE(free, (50000 + PaceLeadMicros) / 55 - 1);
+  EXPECT_LE(free, (50000 + PaceLeadMicros) / 55 + 1);
   // After a long wait the deadline starts again from the clock, so the game
   // does not race through two seconds' worth of passes.
   now += 2000000;
   EXPECT_EQ(PaceStep(now), 0);
   int passes = 1;
   while (PaceStep(now) == 0) ++passes;
-  EXPECT_LE(passes, 1000 / 55 + 2);
+  EXPECT_LE(passes, PaceLeadMicros / 55 + 2);
 }
 
 }  // namespace

@@ -1,15 +1,34 @@
 // The keyboard on the real machine: SDL's events become the BIOS key stream.
 #include <SDL.h>
 
+#include <poll.h>
+#include <ctime>
+
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_machine.h"
+#include "platform/sdl/sdl_trace.h"
 #include "platform/sdl/sdl_typematic.h"
 
 namespace {
 
 int64_t LastPoll = 0;
+int64_t LastFullPump = 0;
+
+// Pumping SDL's events reads the X connection several times over. When the
+// connection has nothing to read and the last update left nothing behind,
+// there is nothing to pump; now and then it is done anyway, for the events
+// SDL makes by itself.
+constexpr int64_t FullPumpMicros = 250000;
+
+bool NothingToPump(int64_t now) {
+  int connection = EventConnection();
+  bool held = TakeEventsHeld();
+  if (connection < 0 || held || now - LastFullPump >= FullPumpMicros) return false;
+  pollfd in{connection, POLLIN, 0};
+  return poll(&in, 1, 0) == 0;
+}
 
 void PushKey(const BiosKey& key) {
   PushBiosKey(key.Ascii, key.Scan);
@@ -20,6 +39,7 @@ void HandleKeyDown(const SDL_KeyboardEvent& event, int64_t now) {
   // The keyboard's repeat is our own.
   if (event.repeat) return;
   SDL_Scancode scancode = event.keysym.scancode;
+  TraceKey(event.timestamp, scancode);
   if (IsModifierKey(scancode)) return;
   TypematicPress(scancode, now);
   BiosKey key;
@@ -80,14 +100,41 @@ void HandleEvent(const SDL_Event& event, int64_t now) {
 
 void PumpEvents(int64_t now) {
   LastPoll = now;
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event, now);
+  if (!NothingToPump(now)) {
+    LastFullPump = now;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event, now);
+  }
   uint8_t ascii, scan;
   for (int n = TypematicRepeatsDue(now, ascii, scan); n > 0; --n) PushBiosKey(ascii, scan);
 }
 
+void WaitForEventUntil(int64_t until) {
+  int64_t now = MicrosNow();
+  if (until <= now) return;
+  int connection = EventConnection();
+  if (connection >= 0) {
+    // On X11 the sleep is on the server connection itself: waking costs a
+    // few microseconds, where a wait through SDL reads the connection several
+    // times over. Events the last update left queued are taken first.
+    PumpEvents(now);
+    if (BiosKeyWaiting()) return;
+    int64_t left = until - now;
+    timespec t{time_t(left / 1000000), long(left % 1000000 * 1000)};
+    pollfd in{connection, POLLIN, 0};
+    if (ppoll(&in, 1, &t, nullptr) > 0) PumpEvents(MicrosNow());
+    return;
+  }
+  // Whole milliseconds, rounded down: what is left over the passes run off.
+  int64_t ms = (until - now) / 1000;
+  if (ms <= 0) return;
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, int(ms))) HandleEvent(event, MicrosNow());
+}
+
 // Called once every game pass: the clock is looked at every time, the
-// events and the picture only once a frame.
+// events only once a frame. While a key waits the game is about to act on
+// it, so the picture waits for the pass after, which shows the key's effect.
 bool KeyWaiting() {
   CheckInterrupt();
   if (PictureOpen()) {
@@ -95,8 +142,8 @@ bool KeyWaiting() {
     if (now - LastPoll >= FrameMicros) {
       PumpEvents(now);
       CheckInterrupt();
-      PresentIfDue(now);
     }
+    if (!BiosKeyWaiting()) PresentIfDue(now);
   }
   return BiosKeyWaiting();
 }
@@ -112,11 +159,9 @@ uint8_t GetKey() {
     while (!BiosKeyWaiting()) {
       int64_t until = NextPresentAt();
       if (TypematicNextAt() < until) until = TypematicNextAt();
-      int64_t timeout = (until - now + 999) / 1000;
-      if (timeout < 1) timeout = 1;
-      if (timeout > 10) timeout = 10;  // signals are seen within 10 ms
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, int(timeout))) HandleEvent(event, MicrosNow());
+      if (until > now + 10000) until = now + 10000;  // signals are seen within 10 ms
+      if (until < now + 1000) until = now + 1000;
+      WaitForEventUntil(until);
       now = MicrosNow();
       PumpEvents(now);
       CheckInterrupt();
@@ -128,5 +173,6 @@ uint8_t GetKey() {
     SleepMicros(10000);
     CheckInterrupt();
   }
+  ShowSoon();
   return TakeBiosKey();
 }

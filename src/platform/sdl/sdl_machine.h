@@ -4,6 +4,7 @@
 #include <cstdint>
 
 union SDL_Event;
+struct SDL_Window;
 
 // ---- Start-up and the way out (sdl_process.cpp) ----
 
@@ -30,8 +31,15 @@ constexpr int64_t FrameMicros = 1000000 / 70;
 bool PictureOpen();
 // Shows the framebuffer now, unless neither it nor the palette changed.
 void PresentPicture(int64_t now);
-// Shows it when a frame has passed since the last present.
+// Shows it when a frame has passed since the last present, or a key was
+// taken since (its effect is on the screen by the time the game asks again).
 void PresentIfDue(int64_t now);
+void ShowSoon();
+// The X server connection, -1 when the window is not on X11.
+int EventConnection();
+int XServerConnection(SDL_Window* window);  // sdl_xconnection.cpp
+// True once after an update, which may have left events in the client's queue.
+bool TakeEventsHeld();
 int64_t NextPresentAt();
 void HandleWindowEvent(const SDL_Event& event);
 void ToggleFullScreen();
@@ -43,3 +51,5 @@ void ClosePicture();
 // Takes every pending event, and the keyboard's repeats that are due.
 void PumpEvents(int64_t now);
 void HandleEvent(const SDL_Event& event, int64_t now);
+// Sleeps until then, or until an event comes, which is taken.
+void WaitForEventUntil(int64_t until);

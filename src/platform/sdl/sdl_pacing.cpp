@@ -18,5 +18,5 @@ int64_t PaceStep(int64_t now) {
   }
   Deadline += GamePassMicroseconds;
   int64_t ahead = Deadline - now;
-  return ahead >= 1000 ? ahead : 0;
+  return ahead >= PaceLeadMicros ? ahead : 0;
 }

@@ -9,8 +9,13 @@
 // a long wait, or a machine that cannot keep up).
 constexpr int64_t PaceResyncMicros = 100000;
 
+// The passes run ahead of the deadline by this much before one sleep takes
+// up the whole lead: few wake-ups a second, and a tick still lasts 55 ms.
+// Less than a VGA frame, so the burst of passes is never seen.
+constexpr int64_t PaceLeadMicros = 8000;
+
 // One pass at time now: moves the deadline on by one pass and returns how
 // long to sleep (0 to go on at once). Sleeps come only once the deadline is
-// a millisecond or more ahead, so they are about a millisecond long.
+// PaceLeadMicros or more ahead, and are that long.
 int64_t PaceStep(int64_t now);
 void PaceReset();

@@ -12,6 +12,7 @@
 #include "frontend/game_over.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_machine.h"
+#include "platform/sdl/sdl_trace.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ extern "C" void OnSignal(int) {
 }  // namespace
 
 void StartPlatform() {
+  StartTrace();
   // SDL would turn SIGINT into a quit event only once its events are up;
   // the signals are caught here instead, from the first moment.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -2,6 +2,7 @@
 // pace of the game loop and the time of day.
 #include <SDL.h>
 
+#include <cerrno>
 #include <ctime>
 #include <sys/time.h>
 
@@ -12,22 +13,28 @@
 
 namespace {
 
-// nanosleep wakes late by up to some tens of microseconds; the last part
-// of a wait is spun so that waits end on time.
-constexpr int64_t SpinMicros = 250;
+// Sleeps to an absolute time, so a wait can never end early; the kernel
+// wakes us a few tens of microseconds late at most, and nothing is spun.
+void SleepUntilMicros(int64_t until) {
+  timespec t{time_t(until / 1000000), long(until % 1000000 * 1000)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    // A signal: Ctrl+C is seen within the wait.
+    CheckInterrupt();
+  }
+}
 
 }  // namespace
 
 int64_t MicrosNow() {
-  static const uint64_t Frequency = SDL_GetPerformanceFrequency();
-  uint64_t count = SDL_GetPerformanceCounter();
-  return int64_t(count / Frequency * 1000000 + count % Frequency * 1000000 / Frequency);
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  // Rounded up, so that a deadline taken from it is never early.
+  return int64_t(t.tv_sec) * 1000000 + (t.tv_nsec + 999) / 1000;
 }
 
 void SleepMicros(int64_t micros) {
   if (micros <= 0) return;
-  timespec t{time_t(micros / 1000000), long(micros % 1000000 * 1000)};
-  nanosleep(&t, nullptr);
+  SleepUntilMicros(MicrosNow() + micros);
 }
 
 void WaitMilliseconds(int ms) {
@@ -44,30 +51,30 @@ void WaitMilliseconds(int ms) {
   }
   for (;;) {
     now = MicrosNow();
-    int64_t left = deadline - now;
-    if (left <= 0) break;
-    if (left > SpinMicros) {
-      int64_t sleep = left - SpinMicros;
-      // Wake for the next frame too: events, repeats and the picture go on
-      // during a long wait.
-      int64_t frame = PictureOpen() ? NextPresentAt() - now : 10000;
-      if (frame < 500) frame = 500;
-      if (sleep > frame) sleep = frame;
-      SleepMicros(sleep);
-      CheckInterrupt();
-      if (PictureOpen()) {
-        now = MicrosNow();
-        PumpEvents(now);
-        PresentIfDue(now);
-      }
+    if (now >= deadline) break;
+    // Wake for the next frame too: events, repeats and the picture go on
+    // during a long wait.
+    int64_t until = deadline;
+    if (PictureOpen() && NextPresentAt() < until) until = NextPresentAt();
+    SleepUntilMicros(until);
+    CheckInterrupt();
+    if (PictureOpen() && until < deadline) {
+      now = MicrosNow();
+      PumpEvents(now);
+      PresentIfDue(now);
     }
   }
   CheckInterrupt();
 }
 
 void PaceGamePass() {
-  int64_t sleep = PaceStep(MicrosNow());
-  if (sleep > 0) SleepMicros(sleep);
+  int64_t now = MicrosNow();
+  int64_t sleep = PaceStep(now);
+  if (sleep <= 0) return;
+  // With a window the sleep is a wait for the next event, so a key ends it
+  // at once and reaches the game without waiting out the lead.
+  if (PictureOpen()) WaitForEventUntil(now + sleep);
+  else SleepUntilMicros(now + sleep);
 }
 
 ClockReading ReadClock() {

@@ -5,75 +5,220 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <vector>
 
 #include "frontend/game_over.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_geometry.h"
 #include "platform/sdl/sdl_machine.h"
+#include "platform/sdl/sdl_scaler.h"
+#include "platform/sdl/sdl_trace.h"
 
 namespace {
 
 uint8_t Mode = TextMode;
 SDL_Window* Window = nullptr;
-SDL_Renderer* Renderer = nullptr;
-SDL_Texture* Source = nullptr;   // 320 x 200, the framebuffer in true colour
-SDL_Texture* Stretched = nullptr;  // the whole-number stretch, scaled smoothly to the window
-int StretchX = 0, StretchY = 0;
-int MaxTextureW = 0, MaxTextureH = 0;
 bool VideoFailed = false;
 
-// What the window shows now, to skip presents that would change nothing.
+// The picture is drawn on the processor straight into the window's own
+// surface (under X11 a shared-memory image the server copies), with no
+// OpenGL: a software renderer would cost far more than the stretch itself.
+SDL_Surface* Target = nullptr;  // the window surface the tables were made for
+SDL_Surface* Shadow = nullptr;  // 32-bit stand-in when the window's pixels are not 32-bit
+int TargetW = 0, TargetH = 0;
+uint32_t TargetFormat = 0;
+PictureRect Dest{0, 0, 0, 0};
+
+// The stretch for the current window size.
+std::vector<ScaleTap> Columns, Rows;
+std::vector<ScaleRun> ColumnRuns;
+int ColumnRunCount = 0;
+int ColumnUniform = 0;  // the copies of each source pixel when all are alike
+// Two source rows widened to the destination width: the destination rows
+// go down in order and need at most a row and the one below it.
+std::vector<uint32_t> Widened;
+int WidenedRow[2] = {-1, -1};
+// Each row is looked at in vertical stripes, so that a palette turn on a
+// background around a black well or panel redraws only the background:
+// bit i of RowChanged[y] is stripe i of source row y.
+constexpr int Stripes = 16;
+constexpr int StripeWidth = ScreenWidth / Stripes;
+constexpr uint32_t AllStripes = (1u << Stripes) - 1;
+uint16_t RowChanged[ScreenHeight];
+// The destination columns that show each stripe.
+int StripeFirst[Stripes], StripeLast[Stripes];
+std::vector<SDL_Rect> Bands;
+
+// The palette as pixels of the surface, rebuilt only when the palette changed.
+uint32_t Colours[256];
+
+// What the window shows now, to skip presents that would change nothing
+// and redraw only the rows that changed.
 uint8_t Shown[ScreenBytes];
 bool Redraw = true;
 int64_t LastPresent = 0;
+bool Soon = false;
 
-void DestroyTextures() {
-  if (Stretched) SDL_DestroyTexture(Stretched);
-  if (Source) SDL_DestroyTexture(Source);
-  Stretched = Source = nullptr;
-  StretchX = StretchY = 0;
+// The X server connection, to sleep on it directly (-1: not X11). An update
+// waits for the server's answer, and X may hand over events with it, which
+// then sit in the client's own queue where no sleep on the connection sees them.
+int XConnection = -1;
+bool EventsHeld = false;
+
+// Builds the colour table; marks the entries whose pixel differs, and
+// returns whether there are any.
+bool BuildColours(const SDL_PixelFormat* format, uint8_t changed[256]) {
+  bool any = false;
+  for (int i = 0; i < 256; ++i) {
+    uint32_t c = SDL_MapRGB(format, Uint8((Palette[i][0] * 255u + 31) / 63), Uint8((Palette[i][1] * 255u + 31) / 63),
+                            Uint8((Palette[i][2] * 255u + 31) / 63));
+    changed[i] = c != Colours[i];
+    any |= c != Colours[i];
+    Colours[i] = c;
+  }
+  return any;
 }
 
-bool MakeSource() {
-  Source = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
-                             ScreenHeight);
-  if (!Source) return false;
-  SDL_SetTextureScaleMode(Source, SDL_ScaleModeNearest);
+void ReleaseShadow() {
+  if (Shadow) SDL_FreeSurface(Shadow);
+  Shadow = nullptr;
+}
+
+// A new surface or a new size: new tables, black borders, everything drawn anew.
+bool FitTarget(SDL_Surface* surface) {
+  ReleaseShadow();
+  Target = surface;
+  TargetW = surface->w;
+  TargetH = surface->h;
+  TargetFormat = surface->format->format;
+  if (surface->format->BytesPerPixel != 4) {
+    Shadow = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!Shadow) return false;
+  }
+  Dest = PictureDestination(TargetW, TargetH);
+  if (Dest.W > 0 && Dest.H > 0) {
+    Columns.resize(size_t(Dest.W));
+    Rows.resize(size_t(Dest.H));
+    BuildScaleTaps(Columns.data(), Dest.W, ScreenWidth, PreScaleFactor(Dest.W, ScreenWidth, 0));
+    BuildScaleTaps(Rows.data(), Dest.H, ScreenHeight, PreScaleFactor(Dest.H, ScreenHeight, 0));
+    ColumnRuns.resize(size_t(Dest.W));
+    ColumnRunCount = BuildScaleRuns(Columns.data(), Dest.W, ColumnRuns.data());
+    ColumnUniform = UniformRunLength(ColumnRuns.data(), ColumnRunCount);
+    for (int i = 0; i < Stripes; ++i) {
+      StripeFirst[i] = Dest.W;
+      StripeLast[i] = -1;
+    }
+    for (int x = 0; x < Dest.W; ++x) {
+      const ScaleTap& t = Columns[size_t(x)];
+      for (int i : {t.A / StripeWidth, t.B / StripeWidth}) {
+        if (x < StripeFirst[i]) StripeFirst[i] = x;
+        if (x > StripeLast[i]) StripeLast[i] = x;
+      }
+    }
+    Widened.resize(size_t(Dest.W) * 2);
+    Bands.reserve(size_t(Dest.H) * Stripes / 2);
+  }
+  SDL_Surface* drawn = Shadow ? Shadow : surface;
+  SDL_FillRect(drawn, nullptr, SDL_MapRGB(drawn->format, 0, 0, 0));
   return true;
 }
 
-// The stretch target follows the destination size; without render targets
-// the picture goes straight to the window, unsmoothed.
-void FitStretch(const PictureRect& dest) {
-  if (!SDL_RenderTargetSupported(Renderer)) return;
-  int fx = PreScaleFactor(dest.W, ScreenWidth, MaxTextureW);
-  int fy = PreScaleFactor(dest.H, ScreenHeight, MaxTextureH);
-  if (Stretched && fx == StretchX && fy == StretchY) return;
-  if (Stretched) SDL_DestroyTexture(Stretched);
-  Stretched = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ScreenWidth * fx,
-                                ScreenHeight * fy);
-  StretchX = fx;
-  StretchY = fy;
-  if (Stretched) SDL_SetTextureScaleMode(Stretched, SDL_ScaleModeLinear);
+// Finds the stripes of the source rows whose picture changed: their bytes,
+// or a colour they use. Returns how many rows changed.
+int FindChangedRows(bool all, const uint8_t changedColours[256], bool anyColour) {
+  int changed = 0;
+  for (int y = 0; y < ScreenHeight; ++y) {
+    const uint8_t* from = Framebuffer + y * ScreenWidth;
+    uint8_t* shown = Shown + y * ScreenWidth;
+    uint32_t mask = 0;
+    if (all) {
+      mask = AllStripes;
+    } else if (std::memcmp(from, shown, ScreenWidth) != 0) {
+      for (int i = 0; i < Stripes; ++i)
+        if (std::memcmp(from + i * StripeWidth, shown + i * StripeWidth, StripeWidth) != 0) mask |= 1u << i;
+    }
+    if (anyColour && mask != AllStripes) {
+      for (int i = 0; i < Stripes; ++i) {
+        if (mask & (1u << i)) continue;
+        uint8_t uses = 0;
+        for (int x = i * StripeWidth; x < (i + 1) * StripeWidth; ++x) uses |= changedColours[from[x]];
+        if (uses) mask |= 1u << i;
+      }
+    }
+    if (mask) std::memcpy(shown, from, ScreenWidth);
+    RowChanged[y] = uint16_t(mask);
+    changed += mask != 0;
+  }
+  return changed;
 }
 
-void FillSource() {
-  uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) {
-    uint32_t r = (Palette[i][0] * 255u + 31) / 63, g = (Palette[i][1] * 255u + 31) / 63,
-             b = (Palette[i][2] * 255u + 31) / 63;
-    colours[i] = 0xff000000u | r << 16 | g << 8 | b;
+// Source row s in true colour, widened; made at most once a present.
+const uint32_t* WidenedSourceRow(int s) {
+  uint32_t* out = &Widened[size_t(s & 1) * size_t(Dest.W)];
+  if (WidenedRow[s & 1] == s) return out;
+  uint32_t row[ScreenWidth];
+  const uint8_t* from = Shown + s * ScreenWidth;
+  for (int x = 0; x < ScreenWidth; ++x) row[x] = Colours[from[x]];
+  if (ColumnUniform)
+    ExpandRowUniform(row, ScreenWidth, ColumnUniform, out);
+  else
+    ExpandRow(row, ColumnRuns.data(), ColumnRunCount, out);
+  WidenedRow[s & 1] = s;
+  return out;
+}
+
+// Writes the parts of the destination rows that show a changed stripe;
+// collects them as rectangles for the update, a part that continues the
+// same part of the row above growing its rectangle. Returns the rows written.
+int DrawChangedRows(SDL_Surface* drawn) {
+  Bands.clear();
+  WidenedRow[0] = WidenedRow[1] = -1;
+  int written = 0;
+  // The rectangles the row above ended in, by their index in Bands.
+  int open[Stripes], opened = 0;
+  for (int y = 0; y < Dest.H; ++y) {
+    const ScaleTap& t = Rows[size_t(y)];
+    const unsigned mask = RowChanged[t.A] | (t.Weight ? RowChanged[t.B] : 0);
+    if (!mask) {
+      opened = 0;
+      continue;
+    }
+    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawn->pixels) +
+                                                size_t(Dest.Y + y) * size_t(drawn->pitch)) +
+                    Dest.X;
+    const uint32_t* a = WidenedSourceRow(t.A);
+    const uint32_t* b = t.Weight ? WidenedSourceRow(t.B) : a;
+    int now[Stripes], nowOpen = 0;
+    for (int i = 0; i < Stripes;) {
+      if (!(mask & (1u << i))) {
+        ++i;
+        continue;
+      }
+      int last = i;
+      while (last + 1 < Stripes && (mask & (1u << (last + 1)))) ++last;
+      const int x0 = StripeFirst[i], x1 = StripeLast[last];
+      i = last + 1;
+      if (x1 < x0) continue;
+      BlendRows(a + x0, b + x0, t.Weight, x1 - x0 + 1, out + x0);
+      int found = -1;
+      for (int k = 0; k < opened; ++k) {
+        SDL_Rect& r = Bands[size_t(open[k])];
+        if (r.x == Dest.X + x0 && r.w == x1 - x0 + 1 && r.y + r.h == Dest.Y + y) found = open[k];
+      }
+      if (found >= 0) {
+        ++Bands[size_t(found)].h;
+      } else {
+        found = int(Bands.size());
+        Bands.push_back(SDL_Rect{Dest.X + x0, Dest.Y + y, x1 - x0 + 1, 1});
+      }
+      now[nowOpen++] = found;
+    }
+    for (int k = 0; k < nowOpen; ++k) open[k] = now[k];
+    opened = nowOpen;
+    ++written;
   }
-  void* pixels;
-  int pitch;
-  if (SDL_LockTexture(Source, nullptr, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < ScreenHeight; ++y) {
-    uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-    const uint8_t* from = Framebuffer + y * ScreenWidth;
-    for (int x = 0; x < ScreenWidth; ++x) row[x] = colours[from[x]];
-  }
-  SDL_UnlockTexture(Source);
+  return written;
 }
 
 bool OpenPicture() {
@@ -97,23 +242,21 @@ bool OpenPicture() {
     VideoFailed = true;
     return false;
   }
+  // X11 hands out a shared-memory image the server copies from. SDL would
+  // rather put an OpenGL texture behind the window surface, which without a
+  // graphics card is a software renderer many times dearer than the image.
+  // Elsewhere (Wayland, KMS) SDL's own choice stands.
+  if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Window = SDL_CreateWindow("blockwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                             SDL_WINDOW_RESIZABLE);
-  // No vsync: presents happen inside the game's own waits and must not
-  // stretch them.
-  if (Window) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (Window && !Renderer) Renderer = SDL_CreateRenderer(Window, -1, 0);
-  if (!Window || !Renderer || !MakeSource()) {
+  SDL_Surface* surface = Window ? SDL_GetWindowSurface(Window) : nullptr;
+  if (!Window || !surface || !FitTarget(surface)) {
     std::fprintf(stderr, "blockwell: cannot open the game's window (%s)\n", SDL_GetError());
     ClosePicture();
     VideoFailed = true;
     return false;
   }
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(Renderer, &info) == 0) {
-    MaxTextureW = info.max_texture_width;
-    MaxTextureH = info.max_texture_height;
-  }
+  XConnection = XServerConnection(Window);
   SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
@@ -123,14 +266,14 @@ bool OpenPicture() {
 
 }  // namespace
 
-bool PictureOpen() { return Renderer != nullptr; }
+bool PictureOpen() { return Window != nullptr; }
 
 void ClosePicture() {
-  DestroyTextures();
-  if (Renderer) SDL_DestroyRenderer(Renderer);
+  ReleaseShadow();
+  Target = nullptr;
   if (Window) SDL_DestroyWindow(Window);
-  Renderer = nullptr;
   Window = nullptr;
+  XConnection = -1;
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -162,50 +305,56 @@ void SetVideoMode(uint8_t mode) {
 
 void PresentPicture(int64_t now) {
   LastPresent = now;
-  if (!Renderer) return;
+  Soon = false;
+  if (!Window) return;
+  // Cheap when nothing changed: one compare of the screen.
   if (!Redraw && !PaletteChanged && std::memcmp(Shown, Framebuffer, sizeof Shown) == 0) return;
-  std::memcpy(Shown, Framebuffer, sizeof Shown);
-  PaletteChanged = false;
-  Redraw = false;
-
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(Renderer, &outW, &outH);
-  PictureRect dest = PictureDestination(outW, outH);
-  SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-  SDL_RenderClear(Renderer);
-  if (dest.W > 0 && dest.H > 0) {
-    FillSource();
-    FitStretch(dest);
-    SDL_Texture* shown = Source;
-    if (Stretched && SDL_SetRenderTarget(Renderer, Stretched) == 0) {
-      SDL_RenderCopy(Renderer, Source, nullptr, nullptr);
-      SDL_SetRenderTarget(Renderer, nullptr);
-      shown = Stretched;
-    }
-    SDL_Rect to{dest.X, dest.Y, dest.W, dest.H};
-    SDL_RenderCopy(Renderer, shown, nullptr, &to);
+  // The surface is made anew after a resize; its first use draws everything.
+  SDL_Surface* surface = SDL_GetWindowSurface(Window);
+  if (!surface) return;
+  bool all = Redraw;
+  if (surface != Target || surface->w != TargetW || surface->h != TargetH || surface->format->format != TargetFormat) {
+    if (!FitTarget(surface)) return;
+    all = true;
   }
-  SDL_RenderPresent(Renderer);
+  Redraw = false;
+  SDL_Surface* drawn = Shadow ? Shadow : surface;
+  uint8_t changedColours[256];
+  bool anyColour = (PaletteChanged || all) && BuildColours(drawn->format, changedColours);
+  PaletteChanged = false;
+  if (Dest.W <= 0 || Dest.H <= 0) return;
+  if (FindChangedRows(all, changedColours, anyColour) == 0 && !all) return;
+
+  if (SDL_MUSTLOCK(drawn) && SDL_LockSurface(drawn) != 0) return;
+  int rows = DrawChangedRows(drawn);
+  if (SDL_MUSTLOCK(drawn)) SDL_UnlockSurface(drawn);
+  if (Shadow)
+    for (SDL_Rect band : Bands) SDL_BlitSurface(Shadow, &band, surface, &band);
+  if (all)
+    SDL_UpdateWindowSurface(Window);
+  else
+    SDL_UpdateWindowSurfaceRects(Window, Bands.data(), int(Bands.size()));
+  EventsHeld = true;
+  TracePresent(rows, now);
 }
 
 void PresentIfDue(int64_t now) {
-  if (now - LastPresent >= FrameMicros) PresentPicture(now);
+  if (Soon || now - LastPresent >= FrameMicros) PresentPicture(now);
+}
+
+void ShowSoon() { Soon = true; }
+
+int EventConnection() { return XConnection; }
+
+bool TakeEventsHeld() {
+  bool held = EventsHeld;
+  EventsHeld = false;
+  return held;
 }
 
 int64_t NextPresentAt() { return LastPresent + FrameMicros; }
 
 void HandleWindowEvent(const SDL_Event& event) {
-  if (event.type == SDL_RENDER_DEVICE_RESET) {
-    // The textures went with the device.
-    DestroyTextures();
-    MakeSource();
-    Redraw = true;
-    return;
-  }
-  if (event.type == SDL_RENDER_TARGETS_RESET) {
-    Redraw = true;
-    return;
-  }
   if (event.type != SDL_WINDOWEVENT) return;
   switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:

@@ -1,0 +1,245 @@
+// Measures the real platform on a real window: the cost of a present, the
+// accuracy of the waits, the length of the animations and the game's pace.
+// Prints "name value" lines (milliseconds unless named otherwise) for
+// bench/run.sh to put beside their targets.
+//
+// Usage: blockwell-bench-platform present|waits|animations|pace
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <sys/resource.h>
+#include <vector>
+
+#include "display/backgrounds.h"
+#include "display/text.h"
+#include "frontend/game_over.h"
+#include "frontend/title.h"
+#include "game/counters.h"
+#include "game/game_screen.h"
+#include "game/landing.h"
+#include "game/playfield.h"
+#include "game/specials.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_machine.h"
+
+#include <SDL.h>
+
+namespace {
+
+double NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+double CpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  size_t i = size_t(p / 100.0 * double(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+double Mean(const std::vector<double>& v) {
+  double s = 0;
+  for (double x : v) s += x;
+  return s / double(v.size());
+}
+
+void Report(const char* name, double value) { std::printf("%s %.4f\n", name, value); }
+
+int CountIncrementalMismatches();
+
+// Each present shows a picture that differs from the last one. Two kinds:
+// every pixel changes (the worst case, as a palette turn over the whole
+// background), or only a piece's worth of rows (the usual case in a game).
+void BenchPresents() {
+  const int Count = 2000;
+  std::vector<double> whole, piece;
+  double c0 = 0, c1 = 0;
+  for (int n = 0; n < Count + 20; ++n) {
+    if (n == 20) c0 = CpuMs();
+    for (int i = 0; i < ScreenBytes; ++i) Framebuffer[i] = uint8_t(i + n * 7 + i / ScreenWidth);
+    double t0 = NowMs();
+    PresentPicture(MicrosNow());
+    double t1 = NowMs();
+    if (n >= 20) whole.push_back(t1 - t0);  // the first few fill the caches
+  }
+  c1 = CpuMs();
+  for (int n = 0; n < Count + 20; ++n) {
+    // A 10 x 20 piece moving one pixel column each time.
+    int x0 = 101 + n % 80;
+    for (int y = 40; y < 60; ++y)
+      for (int x = 101; x < 201; ++x) Framebuffer[y * ScreenWidth + x] = uint8_t(x >= x0 && x < x0 + 10 ? 40 : 0);
+    double t0 = NowMs();
+    PresentPicture(MicrosNow());
+    double t1 = NowMs();
+    if (n >= 20) piece.push_back(t1 - t0);
+  }
+  Report("present_whole_mean", Mean(whole));
+  Report("present_whole_p99", Percentile(whole, 99));
+  // The processor time of ours in it (with the filling of the framebuffer);
+  // the rest is the wait for the X server's copy.
+  Report("present_whole_cpu_mean", (c1 - c0) / Count);
+  Report("present_piece_mean", Mean(piece));
+  Report("present_piece_p99", Percentile(piece, 99));
+  Report("present_incremental_mismatched_rows", CountIncrementalMismatches());
+}
+
+// The picture drawn piece by piece (changed rows and stripes only) must be
+// the picture drawn whole. Many small changes of pixels and colours, each
+// presented, then the window's pixels against a full redraw of the same.
+int CountIncrementalMismatches() {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+  if (!window) return -1;
+  uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 8) % uint32_t(n));
+  };
+  for (int n = 0; n < 300; ++n) {
+    if (next(3) == 0) {
+      for (int k = next(8); k >= 0; --k) SetPaletteColor(uint8_t(next(256)), uint8_t(next(64)), uint8_t(next(64)), uint8_t(next(64)));
+    } else {
+      int x0 = next(ScreenWidth), y0 = next(ScreenHeight), w = 1 + next(30), h = 1 + next(30);
+      uint8_t colour = uint8_t(next(256));
+      for (int y = y0; y < std::min(ScreenHeight, y0 + h); ++y)
+        for (int x = x0; x < std::min(ScreenWidth, x0 + w); ++x) Framebuffer[y * ScreenWidth + x] = colour;
+    }
+    PresentPicture(MicrosNow());
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  std::vector<uint8_t> piecewise(size_t(surface->pitch) * size_t(surface->h));
+  std::memcpy(piecewise.data(), surface->pixels, piecewise.size());
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  HandleWindowEvent(exposed);
+  PresentPicture(MicrosNow());
+  surface = SDL_GetWindowSurface(window);
+  int mismatches = 0;
+  for (int y = 0; y < surface->h; ++y)
+    mismatches += std::memcmp(piecewise.data() + size_t(y) * size_t(surface->pitch),
+                              static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
+                              size_t(surface->w) * 4) != 0;
+  return mismatches;
+}
+
+void BenchWaits() {
+  const int Lengths[] = {1, 2, 5, 22, 45};
+  for (int ms : Lengths) {
+    std::vector<double> over;
+    for (int n = 0; n < 200; ++n) {
+      // Something to show, so a present happens inside the wait as in the game.
+      Framebuffer[n] = uint8_t(n);
+      double t0 = NowMs();
+      WaitMilliseconds(ms);
+      over.push_back(NowMs() - t0 - ms);
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "wait%d_p99_over", ms);
+    Report(name, Percentile(over, 99));
+    std::snprintf(name, sizeof name, "wait%d_min_over", ms);
+    Report(name, *std::min_element(over.begin(), over.end()));
+    std::snprintf(name, sizeof name, "wait%d_max_over", ms);
+    Report(name, *std::max_element(over.begin(), over.end()));
+  }
+}
+
+// The state a game starts from, as the options menu leaves it at level 0.
+void SetUpGame() {
+  std::memset(Playfield, 0, sizeof Playfield);
+  for (int16_t& n : PieceCounts) n = 0;
+  LoseShown = 0;
+  GameOver = 0;
+  Score = 0;
+  LinesCleared = 0;
+  Level = 0;
+  BlockStyle = 11;
+  TileStyle = BlockStyle;
+  SavedTileStyle = BlockStyle;
+  SpeedSetting = 30;
+  FallDelay = 15;
+  LevelTime = {5, 0};
+  PlayTime = {0, 0};
+  ShownSpecial = 0;
+  SpecialMarker = {0, NoMarkerRow};
+  NextPiece = KindSquare;
+  BackgroundStyle = 2;
+  FallingPiece = {0, 1, 0, 0};
+  LoadPieceOffsets();
+}
+
+void BenchAnimations() {
+  SetUpGame();
+  double t0 = NowMs();
+  DrawGameScreen();
+  Report("game_screen_opening", NowMs() - t0);
+
+  // A top-out: the square's entry cell is taken, and the game has already
+  // been lost once, so only the fill runs.
+  for (int c = 1; c <= 10; ++c) Playfield[c][19] = 1;
+  for (int r = 1; r <= 20; ++r) Playfield[0][r] = Playfield[11][r] = Playfield[12][r] = 1;
+  Playfield[6][1] = 1;
+  LoseShown = 1;
+  NextPiece = KindSquare;
+  FallingPiece = {KindT, 1, 0, 170};
+  LoadPieceOffsets();
+  DrawPiece();
+  ErasePiece();
+  t0 = NowMs();
+  FallStep();
+  Report("top_out_fill", NowMs() - t0);
+  DrawPiece();
+
+  // The title with a key already waiting: the first sweep runs whole.
+  std::memset(Framebuffer, 0, sizeof Framebuffer);
+  PushBiosKey(' ', 57);
+  t0 = NowMs();
+  ShowTitle();
+  PulseTitle();
+  Report("title_first_sweep", NowMs() - t0);
+}
+
+void BenchPace() {
+  PaceGamePass();  // the pace starts from here
+  double t0 = NowMs(), c0 = CpuMs();
+  for (int tick = 0; tick < 100; ++tick)
+    for (int pass = 0; pass < 1000; ++pass) {
+      KeyWaiting();
+      PaceGamePass();
+    }
+  double wall = NowMs() - t0;
+  Report("pace_100_ticks", wall);
+  Report("pace_cpu_percent", (CpuMs() - c0) / wall * 100.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s present|waits|animations|pace\n", argv[0]);
+    return 2;
+  }
+  StartPlatform();
+  SetVideoMode(GraphicsMode);
+  if (!PictureOpen()) return 1;
+  // Let the window come up before anything is timed.
+  WaitMilliseconds(300);
+  if (std::strcmp(argv[1], "present") == 0) BenchPresents();
+  else if (std::strcmp(argv[1], "waits") == 0) BenchWaits();
+  else if (std::strcmp(argv[1], "animations") == 0) BenchAnimations();
+  else if (std::strcmp(argv[1], "pace") == 0) BenchPace();
+  else return 2;
+  std::fflush(stdout);
+  ClosePicture();
+  return 0;
+}

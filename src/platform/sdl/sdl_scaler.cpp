@@ -1,0 +1,109 @@
+#include "platform/sdl/sdl_scaler.h"
+
+#include <cstring>
+
+void BuildScaleTaps(ScaleTap* taps, int destination, int source, int factor) {
+  if (destination <= 0 || source <= 0) return;
+  if (factor < 1) factor = 1;
+  // Lengths in units of 1/destination of a pre-scaled pixel, so every edge
+  // is a whole number: destination pixel j covers [j * wide, (j + 1) * wide)
+  // and source pixel k covers [k * block, (k + 1) * block).
+  const int64_t wide = int64_t(factor) * source;
+  const int64_t block = int64_t(factor) * destination;
+  for (int j = 0; j < destination; ++j) {
+    int64_t start = j * wide, end = start + wide;
+    int64_t a = start / block, last = (end - 1) / block;
+    ScaleTap& t = taps[j];
+    t.A = int16_t(a);
+    t.B = int16_t(a);
+    t.Weight = 0;
+    if (last == a) continue;
+    if (last > a + 1) {
+      // Only a picture smaller than its source covers three or more: the
+      // pixel under its middle stands for them.
+      t.A = t.B = int16_t((start + end) / 2 / block);
+      continue;
+    }
+    // Straddles an edge: the share past it goes to the next source pixel.
+    int64_t edge = (a + 1) * block;
+    int64_t past = end - edge;
+    int weight = int((past * 256 + wide / 2) / wide);
+    if (weight <= 0) continue;
+    t.B = int16_t(a + 1);
+    if (weight >= 256) {
+      t.A = t.B;
+      continue;
+    }
+    t.Weight = int16_t(weight);
+  }
+}
+
+int BuildScaleRuns(const ScaleTap* taps, int width, ScaleRun* runs) {
+  int count = 0;
+  for (int x = 0; x < width; ++x) {
+    const ScaleTap& t = taps[x];
+    if (t.Weight == 0 && count > 0) {
+      ScaleRun& last = runs[count - 1];
+      if (last.Tap.Weight == 0 && last.Tap.A == t.A) {
+        ++last.Length;
+        continue;
+      }
+    }
+    runs[count++] = ScaleRun{int16_t(x), 1, t};
+  }
+  return count;
+}
+
+namespace {
+
+// The plain whole-number stretch, the common case (960 wide: three each),
+// with the count known to the compiler.
+template <int Factor>
+void ExpandRowBy(const uint32_t* source, int count, uint32_t* out) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t v = source[i];
+    for (int j = 0; j < Factor; ++j) out[Factor * i + j] = v;
+  }
+}
+
+}  // namespace
+
+int UniformRunLength(const ScaleRun* runs, int count) {
+  if (count <= 0 || runs[0].Length > 6) return 0;
+  for (int r = 0; r < count; ++r)
+    if (runs[r].Tap.Weight || runs[r].Tap.A != r || runs[r].Length != runs[0].Length) return 0;
+  return runs[0].Length;
+}
+
+void ExpandRowUniform(const uint32_t* source, int count, int length, uint32_t* out) {
+  switch (length) {
+    case 1: std::memcpy(out, source, size_t(count) * sizeof(uint32_t)); return;
+    case 2: ExpandRowBy<2>(source, count, out); return;
+    case 3: ExpandRowBy<3>(source, count, out); return;
+    case 4: ExpandRowBy<4>(source, count, out); return;
+    case 5: ExpandRowBy<5>(source, count, out); return;
+    case 6: ExpandRowBy<6>(source, count, out); return;
+    default: break;
+  }
+}
+
+void ExpandRow(const uint32_t* source, const ScaleRun* runs, int count, uint32_t* out) {
+  for (int r = 0; r < count; ++r) {
+    const ScaleRun& run = runs[r];
+    uint32_t* to = out + run.Start;
+    if (run.Tap.Weight) {
+      *to = BlendPixel(source[run.Tap.A], source[run.Tap.B], uint32_t(run.Tap.Weight));
+      continue;
+    }
+    const uint32_t v = source[run.Tap.A];
+    for (int j = 0; j < run.Length; ++j) to[j] = v;
+  }
+}
+
+__attribute__((target_clones("avx2", "default"))) void BlendRows(const uint32_t* a, const uint32_t* b, int weight, int width, uint32_t* out) {
+  if (weight <= 0) {
+    std::memcpy(out, a, size_t(width) * sizeof(uint32_t));
+    return;
+  }
+  for (int x = 0; x < width; ++x) out[x] = BlendPixel(a[x], b[x], uint32_t(weight));
+}

@@ -1,0 +1,28 @@
+// An optional record of what the platform does when, for measuring: when
+// the environment names a file in BLOCKWELL_TRACE, one line is appended per
+// event, with microseconds of CLOCK_MONOTONIC (comparable across processes):
+//   start <us>                              the platform starts
+//   key <us> <sdl timestamp ms> <sdl ticks ms> <scancode>   a key went down
+//   present <us> <rows> <us taken>          a present that changed the picture ended
+//   first-present <us>                      the first of them
+// Off, each hook is one test of a null pointer.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+extern std::FILE* TraceFile;
+
+// Opens the trace when it is asked for. Called once at start-up.
+void StartTrace();
+
+void TraceKeyLine(uint32_t sdlTimestamp, int scancode);
+void TracePresentLine(int rows, int64_t startMicros);
+
+inline void TraceKey(uint32_t sdlTimestamp, int scancode) {
+  if (TraceFile) TraceKeyLine(sdlTimestamp, scancode);
+}
+// startMicros: when the present began, on the platform's clock (MicrosNow).
+inline void TracePresent(int rows, int64_t startMicros) {
+  if (TraceFile) TracePresentLine(rows, startMicros);
+}
