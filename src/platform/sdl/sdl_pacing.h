@@ -11,8 +11,9 @@ constexpr int64_t PaceResyncMicros = 100000;
 
 // The passes run ahead of the deadline by this much before one sleep takes
 // up the whole lead: few wake-ups a second, and a tick still lasts 55 ms.
-// Less than a VGA frame, so the burst of passes is never seen.
-constexpr int64_t PaceLeadMicros = 8000;
+// No more than a VGA frame: the picture is shown once a frame, so a burst
+// of passes moves what is seen by a frame at most, and the game keeps its pace.
+constexpr int64_t PaceLeadMicros = 14000;
 
 // One pass at time now: moves the deadline on by one pass and returns how
 // long to sleep (0 to go on at once). Sleeps come only once the deadline is
