@@ -51,7 +51,9 @@ export DISPLAY=":$(head -n 1 "$WORK/display")"
 # Runs the installed command as a player with a home of their own until its
 # window shows, then leaves it with Ctrl+C (SIGINT). Sets CODE to its exit code.
 run_launcher() {
+  # A clean environment, but for the sanitizer settings of a sanitizer build.
   (cd / && exec env -i PATH="/usr/bin:/bin" HOME="$WORK/home" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
+     ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} \
      "$PREFIX/bin/blockwell" </dev/null >"$WORK/out.log" 2>"$WORK/err.log") &
   GAME_PID=$!
   if ! timeout 20 xdotool search --sync --name '^blockwell$' >/dev/null 2>&1; then
