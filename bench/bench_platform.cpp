@@ -97,9 +97,6 @@ void BenchPresents() {
 // the picture drawn whole. Many small changes of pixels and colours, each
 // presented, then the window's pixels against a full redraw of the same.
 int CountIncrementalMismatches() {
-  SDL_Window* window = nullptr;
-  for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
-  if (!window) return -1;
   uint32_t seed = 12345;
   auto next = [&seed](int n) {
     seed = seed * 1103515245u + 12345u;
@@ -116,20 +113,18 @@ int CountIncrementalMismatches() {
     }
     PresentPicture(MicrosNow());
   }
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  std::vector<uint8_t> piecewise(size_t(surface->pitch) * size_t(surface->h));
-  std::memcpy(piecewise.data(), surface->pixels, piecewise.size());
+  std::vector<uint32_t> piecewise, whole;
+  int w = 0, h = 0, w2 = 0, h2 = 0;
+  if (!ReadWindowPixels(piecewise, w, h)) return -1;
   SDL_Event exposed{};
   exposed.type = SDL_WINDOWEVENT;
   exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
   HandleWindowEvent(exposed);
   PresentPicture(MicrosNow());
-  surface = SDL_GetWindowSurface(window);
+  if (!ReadWindowPixels(whole, w2, h2) || w2 != w || h2 != h) return -1;
   int mismatches = 0;
-  for (int y = 0; y < surface->h; ++y)
-    mismatches += std::memcmp(piecewise.data() + size_t(y) * size_t(surface->pitch),
-                              static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
-                              size_t(surface->w) * 4) != 0;
+  for (int y = 0; y < h; ++y)
+    mismatches += std::memcmp(&piecewise[size_t(y) * size_t(w)], &whole[size_t(y) * size_t(w)], size_t(w) * 4) != 0;
   return mismatches;
 }
 

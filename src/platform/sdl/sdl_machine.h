@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 union SDL_Event;
 struct SDL_Window;
@@ -45,6 +46,8 @@ void HandleWindowEvent(const SDL_Event& event);
 void ToggleFullScreen();
 void WriteScreenshot();
 void ClosePicture();
+// The window's pixels as shown (32-bit), w x h of them; for checks.
+bool ReadWindowPixels(std::vector<uint32_t>& pixels, int& w, int& h);
 
 // ---- Keys (sdl_keys.cpp) ----
 

@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_machine.h"
 #include "platform/sdl/sdl_scaler.h"
 #include "platform/sdl/sdl_trace.h"
+#include "platform/sdl/sdl_xpicture.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ uint8_t Mode = TextMode;
 SDL_Window* Window = nullptr;
 bool VideoFailed = false;
 
-// The picture is drawn on the processor straight into the window's own
-// surface (under X11 a shared-memory image the server copies), with no
+// On X11 the server stretches the picture (sdl_xpicture.cpp). Elsewhere it
+// is drawn on the processor straight into the window's own surface, with no
 // OpenGL: a software renderer would cost far more than the stretch itself.
 SDL_Surface* Target = nullptr;  // the window surface the tables were made for
 SDL_Surface* Shadow = nullptr;  // 32-bit stand-in when the window's pixels are not 32-bit
@@ -66,13 +67,15 @@ bool Soon = false;
 int XConnection = -1;
 bool EventsHeld = false;
 
-// Builds the colour table; marks the entries whose pixel differs, and
-// returns whether there are any.
+// Builds the colour table, for the surface's format or (with none) the X
+// server's shared image; marks the entries whose pixel differs, and returns
+// whether there are any.
 bool BuildColours(const SDL_PixelFormat* format, uint8_t changed[256]) {
   bool any = false;
   for (int i = 0; i < 256; ++i) {
-    uint32_t c = SDL_MapRGB(format, Uint8((Palette[i][0] * 255u + 31) / 63), Uint8((Palette[i][1] * 255u + 31) / 63),
-                            Uint8((Palette[i][2] * 255u + 31) / 63));
+    const Uint8 r = Uint8((Palette[i][0] * 255u + 31) / 63), g = Uint8((Palette[i][1] * 255u + 31) / 63),
+                b = Uint8((Palette[i][2] * 255u + 31) / 63);
+    uint32_t c = format ? SDL_MapRGB(format, r, g, b) : XPictureColour(r, g, b);
     changed[i] = c != Colours[i];
     any |= c != Colours[i];
     Colours[i] = c;
@@ -221,6 +224,54 @@ int DrawChangedRows(SDL_Surface* drawn) {
   return written;
 }
 
+// The present through the X server: the changed rows turned into true
+// colour in the shared image, the server stretches them into the window.
+// False when the server refused, and the software path takes over.
+bool PresentOnServer(int64_t now) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(Window, &w, &h);
+  const int fitted = FitXPicture(w, h);
+  if (fitted < 0) {
+    Redraw = true;
+    return false;
+  }
+  const bool all = Redraw || fitted > 0;
+  Redraw = false;
+  uint8_t changedColours[256];
+  bool anyColour = (PaletteChanged || all) && BuildColours(nullptr, changedColours);
+  PaletteChanged = false;
+  if (!XPictureVisible()) {
+    if (all) ShowXPicture(0, -1, 0, -1, true);
+    return true;
+  }
+  if (FindChangedRows(all, changedColours, anyColour) == 0 && !all) return true;
+  int y0 = ScreenHeight, y1 = -1;
+  unsigned stripes = 0;
+  for (int y = 0; y < ScreenHeight; ++y) {
+    if (!RowChanged[y]) continue;
+    stripes |= RowChanged[y];
+    if (y < y0) y0 = y;
+    y1 = y;
+    uint32_t* out = XPictureRow(y);
+    const uint8_t* from = Shown + y * ScreenWidth;
+    for (int x = 0; x < ScreenWidth; ++x) out[x] = Colours[from[x]];
+  }
+  int x0 = 0, x1 = -1;
+  if (stripes) {
+    x0 = __builtin_ctz(stripes) * StripeWidth;
+    x1 = (32 - __builtin_clz(stripes)) * StripeWidth - 1;
+  }
+  const int rows = ShowXPicture(x0, x1, y0, y1, all);
+  if (rows < 0) {
+    CloseXPicture();
+    Redraw = true;
+    return false;
+  }
+  EventsHeld = true;
+  TracePresent(rows, now);
+  return true;
+}
+
 bool OpenPicture() {
   if (VideoFailed) return false;
   // Without a display SDL would quietly fall back to drawing nowhere (its
@@ -249,8 +300,10 @@ bool OpenPicture() {
   if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Window = SDL_CreateWindow("blockwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                             SDL_WINDOW_RESIZABLE);
-  SDL_Surface* surface = Window ? SDL_GetWindowSurface(Window) : nullptr;
-  if (!Window || !surface || !FitTarget(surface)) {
+  // The server's stretch when it can; then the window needs no surface.
+  const bool server = Window && OpenXPicture(Window);
+  SDL_Surface* surface = Window && !server ? SDL_GetWindowSurface(Window) : nullptr;
+  if (!Window || (!server && (!surface || !FitTarget(surface)))) {
     std::fprintf(stderr, "blockwell: cannot open the game's window (%s)\n", SDL_GetError());
     ClosePicture();
     VideoFailed = true;
@@ -269,6 +322,7 @@ bool OpenPicture() {
 bool PictureOpen() { return Window != nullptr; }
 
 void ClosePicture() {
+  CloseXPicture();
   ReleaseShadow();
   Target = nullptr;
   if (Window) SDL_DestroyWindow(Window);
@@ -309,6 +363,7 @@ void PresentPicture(int64_t now) {
   if (!Window) return;
   // Cheap when nothing changed: one compare of the screen.
   if (!Redraw && !PaletteChanged && std::memcmp(Shown, Framebuffer, sizeof Shown) == 0) return;
+  if (XPictureOpen() && PresentOnServer(now)) return;
   // The surface is made anew after a resize; its first use draws everything.
   SDL_Surface* surface = SDL_GetWindowSurface(Window);
   if (!surface) return;
@@ -376,6 +431,24 @@ void ToggleFullScreen() {
   bool full = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   Redraw = true;
+}
+
+bool ReadWindowPixels(std::vector<uint32_t>& pixels, int& w, int& h) {
+  if (!Window) return false;
+  if (XPictureOpen()) {
+    SDL_GetWindowSize(Window, &w, &h);
+    pixels.resize(size_t(w) * size_t(h));
+    return ReadXWindow(pixels.data(), w, h);
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(Window);
+  if (!surface || surface->format->BytesPerPixel != 4) return false;
+  w = surface->w;
+  h = surface->h;
+  pixels.resize(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&pixels[size_t(y) * size_t(w)], static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
+                size_t(w) * 4);
+  return true;
 }
 
 void WriteScreenshot() {
