@@ -94,6 +94,15 @@ def main():
         met = v <= limit and (key != "game_cpu" or v <= lt_cpu / 4)
         row(label, f"{v:.2f} % of a core", target, met, f"{v / lt_cpu:.2f}")
 
+    # Where the server does the stretch, its share is part of the cost.
+    lt_x = f.get("ltris_menu_xserver_cpu", float("nan"))
+    for key, label in (("ltris_menu_xserver_cpu", "X server's processor time, ltris at its menu"),
+                       ("game_xserver_cpu", "X server's processor time, game waiting for keys"),
+                       ("menu_xserver_cpu", "X server's processor time, options menu"),
+                       ("title_xserver_cpu", "X server's processor time, title")):
+        v = f.get(key, float("nan"))
+        rows.append((label, f"{v:.2f} % of a core", "(for comparison)", "—", f"{v / lt_x:.2f}"))
+
     pm, pp = f.get("present_whole_mean", float("nan")), f.get("present_whole_p99", float("nan"))
     row("one present, 960 x 720, every pixel changed", f"mean {pm:.3f} ms, p99 {pp:.3f} ms "
         f"(own processor time {f.get('present_whole_cpu_mean', float('nan')):.3f} ms)", "mean < 0.3 ms", pm < 0.3)
@@ -164,8 +173,12 @@ def main():
               "- Processor time: user + system time of the process from `/proc/PID/stat` over "
               f"{os.environ.get('BENCH_SECONDS', '20')} s without keys; the game reached through the title (a key) and "
               "the menu (Enter on START), measured from 4 s after START, past the game screen's opening.",
-              "- One present: `blockwell-bench-platform present`, the palette conversion, stretch and upload of "
-              "2000 framebuffers through the platform's own present into the 960 x 720 window, timed around the call.",
+              "- X server's processor time: the same spans, user + system time of the Xvfb process (on X11 the "
+              "server stretches the game's picture with XRender; ltris is measured alone on the same server).",
+              "- One present: `blockwell-bench-platform present`, 2000 framebuffers through the platform's own "
+              "present into the 960 x 720 window, timed around the call: the palette conversion into the "
+              "320 x 200 shared image, its upload, the server's stretch, and the wait (`XSync`) until the server "
+              "is done. The own processor time is the process's alone.",
               "- Key to screen: the platform's trace (`BLOCKWELL_TRACE`); each Left/Right key event, from its SDL "
               "timestamp, to the end of the first present after it that changed the picture.",
               "- Waits: `blockwell-bench-platform waits` with the window open (a pixel changed before each wait, "

@@ -80,14 +80,19 @@ TICK=$(getconf CLK_TCK)
 
 # user + system time of a process, in clock ticks
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# percent of one core over SECONDS_EACH seconds
+# percent of one core over SECONDS_EACH seconds; the X server's own share
+# of the same span (it does the picture's stretch) goes to $WORK/xserver_cpu
 measure_cpu() {
-  local a b
+  local a b xa xb
   a=$(cpu_ticks "$1")
+  xa=$(cpu_ticks "$XVFB_PID")
   sleep "$SECONDS_EACH"
   b=$(cpu_ticks "$1")
+  xb=$(cpu_ticks "$XVFB_PID")
+  python3 -c "print(f'{($xb - $xa) / $TICK / $SECONDS_EACH * 100:.3f}')" >"$WORK/xserver_cpu"
   python3 -c "print(f'{($b - $a) / $TICK / $SECONDS_EACH * 100:.3f}')"
 }
+xserver_fig() { fig "$1" "$(cat "$WORK/xserver_cpu")"; }
 
 # Starts a program through the watcher; sets PID, LAUNCH, WINDOW_AT, FRAME_AT.
 launch() {
@@ -137,6 +142,7 @@ say "ltris at its menu, ${SECONDS_EACH} s"
 launch LTris "$WORK/lt-cpu" "${LTRIS_ENV[@]}" /usr/games/ltris
 sleep 3
 fig ltris_menu_cpu "$(measure_cpu "$PID")"
+xserver_fig ltris_menu_xserver_cpu
 fig ltris_vmhwm_kb "$(awk '/VmHWM/ {print $2}' "/proc/$PID/status")"
 stop "$PID"
 
@@ -148,12 +154,15 @@ GAME=$PID
 WIN=$(game_window)
 sleep 2
 fig title_cpu "$(measure_cpu "$GAME")"
+xserver_fig title_xserver_cpu
 xdotool key --window "$WIN" space
 sleep 3
 fig menu_cpu "$(measure_cpu "$GAME")"
+xserver_fig menu_xserver_cpu
 xdotool key --window "$WIN" Return
 sleep 4  # the game screen's opening, about 3 s
 fig game_cpu "$(measure_cpu "$GAME")"
+xserver_fig game_xserver_cpu
 # The rest of the game: drops until it is lost, the name, the table. The
 # peak is read all along, so a key that lands elsewhere cannot lose it.
 HWM=0

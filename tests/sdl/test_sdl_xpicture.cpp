@@ -69,4 +69,58 @@ TEST(XPicture, ChangedSpanCoversEveryPixelThatReadsIt) {
   EXPECT_GT(DestinationSpan(0, 3, 65536, 0).First, DestinationSpan(0, 3, 65536, 0).Last);      // no window
 }
 
+TEST(XPicture, ChangedRectanglesLeaveOutWhatStayed) {
+  uint16_t masks[200] = {};
+  SourceRect out[MaxPictureRects];
+  EXPECT_EQ(ChangedRectangles(masks, 200, 20, out, MaxPictureRects), 0);
+
+  // A palette turn around an unchanged panel: above it, beside it, below it.
+  for (int y = 0; y < 10; ++y) masks[y] = 0xffff;
+  for (int y = 10; y < 20; ++y) masks[y] = 0xc003;
+  for (int y = 20; y < 30; ++y) masks[y] = 0xffff;
+  masks[40] = 0x0010;  // a lone change further down, after untouched rows
+  masks[41] = 0x0010;
+  ASSERT_EQ(ChangedRectangles(masks, 200, 20, out, MaxPictureRects), 5);
+  const SourceRect want[] = {{0, 319, 0, 9}, {0, 39, 10, 19}, {280, 319, 10, 19}, {0, 319, 20, 29}, {80, 99, 40, 41}};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(out[k].X0, want[k].X0) << k;
+    EXPECT_EQ(out[k].X1, want[k].X1) << k;
+    EXPECT_EQ(out[k].Y0, want[k].Y0) << k;
+    EXPECT_EQ(out[k].Y1, want[k].Y1) << k;
+  }
+
+  // Too many pieces for the room: one rectangle around all of them.
+  ASSERT_EQ(ChangedRectangles(masks, 200, 20, out, 3), 1);
+  EXPECT_EQ(out[0].X0, 0);
+  EXPECT_EQ(out[0].X1, 319);
+  EXPECT_EQ(out[0].Y0, 0);
+  EXPECT_EQ(out[0].Y1, 41);
+}
+
+// Whatever the pattern, every changed stripe is inside a rectangle and no
+// rectangle covers a stripe that stayed.
+TEST(XPicture, ChangedRectanglesCoverExactlyTheChangedStripes) {
+  uint32_t seed = 99;
+  for (int trial = 0; trial < 200; ++trial) {
+    uint16_t masks[200];
+    uint16_t last = 0;
+    for (uint16_t& m : masks) {
+      seed = seed * 1103515245u + 12345u;
+      // Runs of alike rows, as real pictures have them.
+      if ((seed >> 16) % 4 == 0) last = uint16_t(seed >> 8) & uint16_t(seed >> 3);
+      m = last;
+    }
+    SourceRect out[MaxPictureRects];
+    const int n = ChangedRectangles(masks, 200, 20, out, MaxPictureRects);
+    if (n == 1 && out[0].X1 - out[0].X0 + 1 > 20 * __builtin_popcount(masks[out[0].Y0])) continue;  // the fallback
+    for (int y = 0; y < 200; ++y)
+      for (int i = 0; i < 16; ++i) {
+        int covering = 0;
+        for (int k = 0; k < n; ++k)
+          covering += out[k].Y0 <= y && y <= out[k].Y1 && out[k].X0 <= i * 20 && i * 20 + 19 <= out[k].X1;
+        EXPECT_EQ(covering, (masks[y] >> i) & 1) << "trial " << trial << " row " << y << " stripe " << i;
+      }
+  }
+}
+
 }  // namespace

@@ -241,27 +241,19 @@ bool PresentOnServer(int64_t now) {
   bool anyColour = (PaletteChanged || all) && BuildColours(nullptr, changedColours);
   PaletteChanged = false;
   if (!XPictureVisible()) {
-    if (all) ShowXPicture(0, -1, 0, -1, true);
+    if (all) ShowXPicture(nullptr, 0, true);
     return true;
   }
   if (FindChangedRows(all, changedColours, anyColour) == 0 && !all) return true;
-  int y0 = ScreenHeight, y1 = -1;
-  unsigned stripes = 0;
   for (int y = 0; y < ScreenHeight; ++y) {
     if (!RowChanged[y]) continue;
-    stripes |= RowChanged[y];
-    if (y < y0) y0 = y;
-    y1 = y;
     uint32_t* out = XPictureRow(y);
     const uint8_t* from = Shown + y * ScreenWidth;
     for (int x = 0; x < ScreenWidth; ++x) out[x] = Colours[from[x]];
   }
-  int x0 = 0, x1 = -1;
-  if (stripes) {
-    x0 = __builtin_ctz(stripes) * StripeWidth;
-    x1 = (32 - __builtin_clz(stripes)) * StripeWidth - 1;
-  }
-  const int rows = ShowXPicture(x0, x1, y0, y1, all);
+  SourceRect rects[MaxPictureRects];
+  const int count = ChangedRectangles(RowChanged, ScreenHeight, StripeWidth, rects, MaxPictureRects);
+  const int rows = ShowXPicture(rects, count, all);
   if (rows < 0) {
     CloseXPicture();
     Redraw = true;

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_xpicture.h"
 
+#include <climits>
 #include <cmath>
 
 #include "platform/platform.h"
@@ -35,6 +36,49 @@ ScaledSpan DestinationSpan(int first, int last, int32_t step, int destination) {
   int b = to > destination - 1 ? destination - 1 : int(to);
   if (b < a) return ScaledSpan{0, -1};
   return ScaledSpan{a, b};
+}
+
+int ChangedRectangles(const uint16_t* rowMasks, int rows, int stripeWidth, SourceRect* out, int room) {
+  int count = 0;
+  bool overflow = false;
+  int16_t top = -1, bottom = -1, left = INT16_MAX, right = -1;
+  // The rectangles of the run of rows with the current mask start here.
+  int runFirst = 0;
+  unsigned runMask = 0;
+  for (int y = 0; y < rows; ++y) {
+    const unsigned mask = rowMasks[y];
+    if (!mask) continue;
+    if (top < 0) top = int16_t(y);
+    bottom = int16_t(y);
+    if (!overflow && runFirst < count && mask == runMask && out[runFirst].Y1 == y - 1) {
+      for (int k = runFirst; k < count; ++k) out[k].Y1 = int16_t(y);
+      continue;
+    }
+    runFirst = count;
+    runMask = mask;
+    for (int i = 0; i < 16;) {
+      if (!(mask & (1u << i))) {
+        ++i;
+        continue;
+      }
+      int last = i;
+      while (last + 1 < 16 && (mask & (1u << (last + 1)))) ++last;
+      const auto x0 = int16_t(i * stripeWidth), x1 = int16_t((last + 1) * stripeWidth - 1);
+      if (x0 < left) left = x0;
+      if (x1 > right) right = x1;
+      if (count < room)
+        out[count++] = SourceRect{x0, x1, int16_t(y), int16_t(y)};
+      else
+        overflow = true;
+      i = last + 1;
+    }
+  }
+  if (top < 0 || room <= 0) return 0;
+  if (overflow) {
+    out[0] = SourceRect{left, right, top, bottom};
+    return 1;
+  }
+  return count;
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -250,7 +294,7 @@ uint32_t* XPictureRow(int y) {
   return reinterpret_cast<uint32_t*>(Image->data + size_t(y) * size_t(Image->bytes_per_line));
 }
 
-int ShowXPicture(int x0, int x1, int y0, int y1, bool borders) {
+int ShowXPicture(const SourceRect* rects, int count, bool borders) {
   if (!XDisplay || !WindowPicture) return -1;
   if (borders) {
     // Black around the picture, not under it, so nothing flickers.
@@ -270,22 +314,37 @@ int ShowXPicture(int x0, int x1, int y0, int y1, bool borders) {
     }
     if (n) XRenderFillRectangles(XDisplay, PictOpSrc, WindowPicture, &black, around, n);
   }
-  if (!XPictureVisible() || x1 < x0 || y1 < y0) {
+  if (!XPictureVisible() || count <= 0) {
     XSync(XDisplay, False);
     return 0;
   }
-  XShmPutImage(XDisplay, Small, SmallGc, Image, x0, y0, x0, y0, unsigned(x1 - x0 + 1), unsigned(y1 - y0 + 1), False);
-  const ScaledSpan lx = DestinationSpan(x0, x1, PreStepX, FactorX * ScreenWidth);
-  const ScaledSpan ly = DestinationSpan(y0, y1, PreStepY, FactorY * ScreenHeight);
-  XRenderComposite(XDisplay, PictOpSrc, SmallPicture, 0, LargePicture, lx.First, ly.First, 0, 0, lx.First, ly.First,
-                   unsigned(lx.Last - lx.First + 1), unsigned(ly.Last - ly.First + 1));
-  const ScaledSpan dx = DestinationSpan(lx.First, lx.Last, FinalStepX, Dest.W);
-  const ScaledSpan dy = DestinationSpan(ly.First, ly.Last, FinalStepY, Dest.H);
-  XRenderComposite(XDisplay, PictOpSrc, LargePicture, 0, WindowPicture, dx.First, dy.First, 0, 0, Dest.X + dx.First,
-                   Dest.Y + dy.First, unsigned(dx.Last - dx.First + 1), unsigned(dy.Last - dy.First + 1));
+  // Uploads, then pre-scales, then the final scales: each stage reads only
+  // what the one before has finished.
+  for (int r = 0; r < count; ++r) {
+    const SourceRect& s = rects[r];
+    XShmPutImage(XDisplay, Small, SmallGc, Image, s.X0, s.Y0, s.X0, s.Y0, unsigned(s.X1 - s.X0 + 1),
+                 unsigned(s.Y1 - s.Y0 + 1), False);
+  }
+  if (count > MaxPictureRects) count = MaxPictureRects;
+  ScaledSpan lx[MaxPictureRects], ly[MaxPictureRects];
+  for (int r = 0; r < count; ++r) {
+    lx[r] = DestinationSpan(rects[r].X0, rects[r].X1, PreStepX, FactorX * ScreenWidth);
+    ly[r] = DestinationSpan(rects[r].Y0, rects[r].Y1, PreStepY, FactorY * ScreenHeight);
+    XRenderComposite(XDisplay, PictOpSrc, SmallPicture, 0, LargePicture, lx[r].First, ly[r].First, 0, 0, lx[r].First,
+                     ly[r].First, unsigned(lx[r].Last - lx[r].First + 1), unsigned(ly[r].Last - ly[r].First + 1));
+  }
+  int top = Dest.H, bottom = -1;
+  for (int r = 0; r < count; ++r) {
+    const ScaledSpan dx = DestinationSpan(lx[r].First, lx[r].Last, FinalStepX, Dest.W);
+    const ScaledSpan dy = DestinationSpan(ly[r].First, ly[r].Last, FinalStepY, Dest.H);
+    XRenderComposite(XDisplay, PictOpSrc, LargePicture, 0, WindowPicture, dx.First, dy.First, 0, 0, Dest.X + dx.First,
+                     Dest.Y + dy.First, unsigned(dx.Last - dx.First + 1), unsigned(dy.Last - dy.First + 1));
+    if (dy.First < top) top = dy.First;
+    if (dy.Last > bottom) bottom = dy.Last;
+  }
   // On the screen when the present returns; the shared image is free again.
   XSync(XDisplay, False);
-  return dy.Last - dy.First + 1;
+  return bottom - top + 1;
 }
 
 bool ReadXWindow(uint32_t* out, int w, int h) {
@@ -307,7 +366,7 @@ int FitXPicture(int, int) { return -1; }
 bool XPictureVisible() { return false; }
 uint32_t XPictureColour(uint8_t, uint8_t, uint8_t) { return 0; }
 uint32_t* XPictureRow(int) { return nullptr; }
-int ShowXPicture(int, int, int, int, bool) { return -1; }
+int ShowXPicture(const SourceRect*, int, bool) { return -1; }
 bool ReadXWindow(uint32_t*, int, int) { return false; }
 
 #endif

@@ -25,6 +25,20 @@ struct ScaledSpan {
 };
 ScaledSpan DestinationSpan(int first, int last, int32_t step, int destination);
 
+// A rectangle of the 320 x 200 picture, corners included.
+struct SourceRect {
+  int16_t X0, X1, Y0, Y1;
+};
+// The most rectangles a present sends (each costs the server a little).
+constexpr int MaxPictureRects = 32;
+
+// The changed parts of the picture as rectangles: bit i of rowMasks[y] is
+// stripe i (stripeWidth pixels wide) of row y. Rows alike in a run share
+// their rectangles, so an unchanged panel in the middle is left out. When
+// more than room would be needed, one rectangle around everything. Returns
+// how many.
+int ChangedRectangles(const uint16_t* rowMasks, int rows, int stripeWidth, SourceRect* out, int room);
+
 // ---- On the X server ----
 
 // Sets up the shared image and the server's pictures for the window. False
@@ -46,10 +60,10 @@ uint32_t XPictureColour(uint8_t r, uint8_t g, uint8_t b);
 // Row y of the 320 x 200 shared image, written by the caller.
 uint32_t* XPictureRow(int y);
 
-// Shows source pixels x0..x1, y0..y1 of the shared image in the window (and
-// with borders, fills the window's black borders first); returns when the
-// server is done. Returns the window rows redrawn, or -1 on an X error.
-int ShowXPicture(int x0, int x1, int y0, int y1, bool borders);
+// Shows the rectangles (up to MaxPictureRects) of the shared image in the window (and with borders,
+// fills the window's black borders too); returns when the server is done.
+// Returns the window rows from the first redrawn to the last, or -1 on an X error.
+int ShowXPicture(const SourceRect* rects, int count, bool borders);
 
 // Copies the window's w x h pixels as the server holds them (for checks).
 bool ReadXWindow(uint32_t* out, int w, int h);
