@@ -106,6 +106,10 @@ def main():
     pm, pp = f.get("present_whole_mean", float("nan")), f.get("present_whole_p99", float("nan"))
     row("one present, 960 x 720, every pixel changed", f"mean {pm:.3f} ms, p99 {pp:.3f} ms "
         f"(own processor time {f.get('present_whole_cpu_mean', float('nan')):.3f} ms)", "mean < 0.3 ms", pm < 0.3)
+    sm, sp = f.get("software_present_whole_mean", float("nan")), f.get("software_present_whole_p99", float("nan"))
+    rows.append(("the same, stretched by the process (`BLOCKWELL_SOFTWARE_PICTURE=1`)", f"mean {sm:.3f} ms, p99 {sp:.3f} ms "
+                 f"(own processor time {f.get('software_present_whole_cpu_mean', float('nan')):.3f} ms)",
+                 "(for comparison)", "—", "—"))
     mism = f.get("present_incremental_mismatched_rows", float("nan"))
     row("picture drawn by changed rows and stripes, against drawn whole (300 changes)",
         f"{mism:.0f} rows differ", "0", mism == 0)

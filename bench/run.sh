@@ -213,6 +213,9 @@ for part in present waits animations pace; do
   # The machine's own sleeps, right beside the game's waits.
   [ "$part" = waits ] && "$WORK/sleep_reference" >>"$FIG"
 done
+# The same presents with the stretch done by the process, for comparison.
+BLOCKWELL_SOFTWARE_PICTURE=1 "$BUILD/blockwell-bench-platform" present 2>"$WORK/present-sw.err" |
+  sed 's/^present_/software_present_/' >>"$FIG"
 
 # ---- Headless speed: scripted games, one after the other, until ten virtual minutes ---------------------
 say "headless speed"

@@ -293,7 +293,10 @@ bool OpenPicture() {
   Window = SDL_CreateWindow("blockwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                             SDL_WINDOW_RESIZABLE);
   // The server's stretch when it can; then the window needs no surface.
-  const bool server = Window && OpenXPicture(Window);
+  // BLOCKWELL_SOFTWARE_PICTURE=1 keeps the stretch here, for a slow server
+  // and for comparing the two.
+  const char* software = SDL_getenv("BLOCKWELL_SOFTWARE_PICTURE");
+  const bool server = Window && !(software && *software && *software != '0') && OpenXPicture(Window);
   SDL_Surface* surface = Window && !server ? SDL_GetWindowSurface(Window) : nullptr;
   if (!Window || (!server && (!surface || !FitTarget(surface)))) {
     std::fprintf(stderr, "blockwell: cannot open the game's window (%s)\n", SDL_GetError());
