@@ -8,7 +8,7 @@
 #include "frontend/game_over.h"
 #include "game/counters.h"
 #include "game/playfield.h"
-#include "game/specials.h"
+#include "game/items.h"
 #include "fixtures/game/game_fixture.h"
 #include "support.h"
 

@@ -16,7 +16,7 @@
 #include "game/counters.h"
 #include "game/landing.h"
 #include "game/playfield.h"
-#include "game/specials.h"
+#include "game/items.h"
 #include "shell/program.h"
 #include "support.h"
 

@@ -11,7 +11,7 @@
 #include "game/counters.h"
 #include "game/landing.h"
 #include "game/playfield.h"
-#include "game/specials.h"
+#include "game/items.h"
 #include "platform/platform.h"
 #include "shell/program.h"
 

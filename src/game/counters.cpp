@@ -5,7 +5,7 @@
 
 #include "display/text.h"
 #include "frontend/game_over.h"
-#include "game/specials.h"
+#include "game/items.h"
 #include "platform/platform.h"
 
 int32_t Score;

@@ -7,7 +7,7 @@
 #include "game/landing.h"
 #include "game/movement.h"
 #include "game/playfield.h"
-#include "game/specials.h"
+#include "game/items.h"
 #include "platform/platform.h"
 #include "shell/program.h"
 

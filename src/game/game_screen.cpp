@@ -6,7 +6,7 @@
 #include "display/text.h"
 #include "game/counters.h"
 #include "game/playfield.h"
-#include "game/specials.h"
+#include "game/items.h"
 #include "platform/platform.h"
 
 const PreviewLayout PiecePreviewLayout[7] = {

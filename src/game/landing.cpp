@@ -9,7 +9,7 @@
 #include "game/game_screen.h"
 #include "game/playfield.h"
 #include "game/scoring.h"
-#include "game/specials.h"
+#include "game/items.h"
 #include "platform/platform.h"
 
 int16_t Landed;

@@ -3,7 +3,7 @@
 #include "data/shapes.h"
 #include "data/tiles.h"
 #include "display/screen.h"
-#include "game/specials.h"
+#include "game/items.h"
 
 uint8_t Playfield[13][21];
 FallingPieceState FallingPiece;

@@ -9,7 +9,7 @@
 #include "display/screen.h"
 #include "game/counters.h"
 #include "game/playfield.h"
-#include "game/specials.h"
+#include "game/items.h"
 
 int16_t ScanRow;
 

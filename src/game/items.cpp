@@ -1,6 +1,6 @@
 // The special items: placed on a settled cell after a landing, taken when
 // their row is completed (or, for the penalties, when their time runs out).
-#include "game/specials.h"
+#include "game/items.h"
 
 #include <cstdint>
 

@@ -11,7 +11,7 @@
 #include "game/counters.h"
 #include "game/playfield.h"
 #include "game/scoring.h"
-#include "game/specials.h"
+#include "game/items.h"
 #include "fixtures/game/game_fixture.h"
 #include "support.h"
 
