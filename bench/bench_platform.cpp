@@ -19,7 +19,7 @@
 #include "game/game_screen.h"
 #include "game/landing.h"
 #include "game/playfield.h"
-#include "game/specials.h"
+#include "game/items.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_machine.h"
