@@ -8,24 +8,9 @@
 set -u
 BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 
-missing() {
-  echo "install_test: $1"
-  if [ -n "${CI:-}" ]; then echo "install_test: FAILED (CI is set)"; exit 1; fi
-  echo "install_test: skipped"
-  exit 0
-}
-command -v Xvfb >/dev/null || missing "Xvfb is not installed"
-command -v xdotool >/dev/null || missing "xdotool is not installed"
-
-WORK=$(mktemp -d /tmp/blockwell-install-XXXXXX)
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-  [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+NAME=install_test
+source "$(dirname "$0")/lib/xserver.sh"
+x_require
 FAILURES=0
 fail() { echo "install_test: FAIL: $1"; FAILURES=$((FAILURES + 1)); }
 
@@ -42,11 +27,7 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$PREFIX/share/applications/blockwell.desktop" || fail "the desktop entry is not valid"
 fi
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || { echo "install_test: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n 1 "$WORK/display")"
+x_start
 
 # Runs the installed command as a player with a home of their own until its
 # window shows, then leaves it with Ctrl+C (SIGINT). Sets CODE to its exit code.

@@ -6,30 +6,12 @@
 # Usage: bash sdl_no_sound_test.sh BUILD_DIR SOURCE_DIR
 set -u
 BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-missing() {
-  echo "sdl_no_sound_test: $1"
-  if [ -n "${CI:-}" ]; then echo "sdl_no_sound_test: FAILED (CI is set)"; exit 1; fi
-  exit 0
-}
-command -v Xvfb >/dev/null || missing "Xvfb is not installed"
-command -v xdotool >/dev/null || missing "xdotool is not installed"
-
-WORK=$(mktemp -d /tmp/blockwell-nosound-XXXXXX)
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-  [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+NAME=sdl_no_sound_test
+source "$(dirname "$0")/lib/xserver.sh"
+x_require
 cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || { echo "sdl_no_sound_test: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n 1 "$WORK/display")"
+x_start
 
 (cd "$WORK" && SDL_AUDIODRIVER=no-such-driver exec "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
 GAME_PID=$!

@@ -1,0 +1,36 @@
+# Shared by the window tests: a private X server and the clean-up of what a
+# test started. Source it after setting NAME (the test's name for messages).
+#   x_require         Xvfb and xdotool, or skip (fail under CI)
+#   x_start           starts Xvfb on a free display and exports DISPLAY
+#   WORK              a scratch folder, removed at the end
+#   GAME_PID          set it to a started game: killed at the end if still there
+
+x_missing() {
+  echo "$NAME: $1"
+  if [ -n "${CI:-}" ]; then echo "$NAME: FAILED (CI is set, so this test may not be skipped)"; exit 1; fi
+  echo "$NAME: skipped"
+  exit 0
+}
+
+x_require() {
+  command -v Xvfb >/dev/null || x_missing "Xvfb is not installed (apt-get install xvfb)"
+  command -v xdotool >/dev/null || x_missing "xdotool is not installed (apt-get install xdotool)"
+}
+
+WORK=$(mktemp -d "/tmp/blockwell-$NAME-XXXXXX")
+XVFB_PID=""
+GAME_PID=""
+x_cleanup() {
+  [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap x_cleanup EXIT
+
+x_start() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+  [ -s "$WORK/display" ] || { echo "$NAME: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+  export DISPLAY=":$(head -n 1 "$WORK/display")"
+}
