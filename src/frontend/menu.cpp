@@ -1,5 +1,7 @@
 #include "frontend/menu.h"
 
+#include <string_view>
+
 #include "data/tiles.h"
 #include "display/backgrounds.h"
 #include "display/palette.h"
@@ -44,27 +46,26 @@ static void DrawMenuPointer(int16_t colour) {
   DrawText("\\");
 }
 
+// The texts of the panel in the order they are drawn (EXIT before CONTROLS),
+// the hint last, below the panel over the background.
+struct MenuLine {
+  int16_t Y;
+  std::string_view Text;
+};
+static constexpr MenuLine MenuLines[] = {
+    {25, "START"},           {45, "BLOCKS]STYLE["}, {65, "BACKGROUND]STYLE["}, {85, "START]LEVEL["},
+    {105, "SEE]HIGHSCORES"}, {145, "EXIT"},         {125, "CONTROLS"},         {175, "PRESS]S]TO]SEE]BACKGROUND"},
+};
+
 void DrawMenuPanel() {
   for (int y = 20; y <= 165; ++y)
     for (int x = 20; x <= 200; ++x) Pixel(x, y) = 0;
   TextCursor.Colour = 9;
   TextCursor.X = 30;
-  TextCursor.Y = 25;
-  DrawText("START");
-  TextCursor.Y = 45;
-  DrawText("BLOCKS]STYLE[");
-  TextCursor.Y = 65;
-  DrawText("BACKGROUND]STYLE[");
-  TextCursor.Y = 85;
-  DrawText("START]LEVEL[");
-  TextCursor.Y = 105;
-  DrawText("SEE]HIGHSCORES");
-  TextCursor.Y = 145;
-  DrawText("EXIT");
-  TextCursor.Y = 125;
-  DrawText("CONTROLS");
-  TextCursor.Y = 175;
-  DrawText("PRESS]S]TO]SEE]BACKGROUND");
+  for (const MenuLine& line : MenuLines) {
+    TextCursor.Y = line.Y;
+    DrawText(line.Text);
+  }
 }
 
 void DrawMenuValues() {
