@@ -4,10 +4,10 @@
 #include "frontend/game_over.h"
 #include "frontend/high_scores.h"
 #include "game/counters.h"
+#include "game/items.h"
 #include "game/landing.h"
 #include "game/movement.h"
 #include "game/playfield.h"
-#include "game/items.h"
 #include "platform/platform.h"
 #include "shell/program.h"
 

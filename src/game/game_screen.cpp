@@ -5,8 +5,8 @@
 #include "display/screen.h"
 #include "display/text.h"
 #include "game/counters.h"
-#include "game/playfield.h"
 #include "game/items.h"
+#include "game/playfield.h"
 #include "platform/platform.h"
 
 const PreviewLayout PiecePreviewLayout[7] = {

@@ -7,9 +7,9 @@
 #include "frontend/game_over.h"
 #include "game/counters.h"
 #include "game/game_screen.h"
+#include "game/items.h"
 #include "game/playfield.h"
 #include "game/scoring.h"
-#include "game/items.h"
 #include "platform/platform.h"
 
 int16_t Landed;

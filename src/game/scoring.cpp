@@ -8,8 +8,8 @@
 #include "display/palette.h"
 #include "display/screen.h"
 #include "game/counters.h"
-#include "game/playfield.h"
 #include "game/items.h"
+#include "game/playfield.h"
 
 int16_t ScanRow;
 
