@@ -23,21 +23,6 @@ class CountersTest : public GameTest {
   }
 };
 
-// True when the 8 x 8 digit cell anchored at (x, y) shows ch: drawing the
-// same glyph over it changes nothing, since the cell is opaque.
-bool CellShows(uint8_t ch, int x, int y) {
-  uint8_t before[8][8];
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) before[r][c] = Pixel(x + 1 + c, y + 1 + r);
-  DrawDigitGlyph(ch, int16_t(x), int16_t(y));
-  bool same = true;
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) {
-      same = same && Pixel(x + 1 + c, y + 1 + r) == before[r][c];
-      Pixel(x + 1 + c, y + 1 + r) = before[r][c];
-    }
-  return same;
-}
 
 // Character i of text at (x0 + 8i, y0); ":" is a black cell.
 ::testing::AssertionResult FieldShows(std::string_view text, int x0, int y0) {

@@ -61,19 +61,6 @@ int OccupiedWellCells() {
   return n;
 }
 
-bool CellShows(uint8_t ch, int x, int y) {
-  uint8_t before[8][8];
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) before[r][c] = Pixel(x + 1 + c, y + 1 + r);
-  DrawDigitGlyph(ch, int16_t(x), int16_t(y));
-  bool same = true;
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) {
-      same = same && Pixel(x + 1 + c, y + 1 + r) == before[r][c];
-      Pixel(x + 1 + c, y + 1 + r) = before[r][c];
-    }
-  return same;
-}
 
 bool CountdownShows(std::string_view two) { return CellShows(uint8_t(two[0]), 268, 160) && CellShows(uint8_t(two[1]), 276, 160); }
 
