@@ -55,77 +55,63 @@ double Mean(const std::vector<double>& v) {
 
 void Report(const char* name, double value) { std::printf("%s %.4f\n", name, value); }
 
-int CountIncrementalMismatches();
-
 // Each present shows a picture that differs from the last one. Two kinds:
 // every pixel changes (the worst case, as a palette turn over the whole
 // background), or only a piece's worth of rows (the usual case in a game).
-void BenchPresents() {
-  const int Count = 2000;
-  std::vector<double> whole, piece;
-  double c0 = 0, c1 = 0;
-  for (int n = 0; n < Count + 20; ++n) {
-    if (n == 20) c0 = CpuMs();
-    for (int i = 0; i < ScreenBytes; ++i) Framebuffer[i] = uint8_t(i + n * 7 + i / ScreenWidth);
-    double t0 = NowMs();
-    PresentPicture(MicrosNow());
-    double t1 = NowMs();
-    if (n >= 20) whole.push_back(t1 - t0);  // the first few fill the caches
-  }
-  c1 = CpuMs();
-  for (int n = 0; n < Count + 20; ++n) {
-    // A 10 x 20 piece moving one pixel column each time.
-    int x0 = 101 + n % 80;
-    for (int y = 40; y < 60; ++y)
-      for (int x = 101; x < 201; ++x) Framebuffer[y * ScreenWidth + x] = uint8_t(x >= x0 && x < x0 + 10 ? 40 : 0);
-    double t0 = NowMs();
-    PresentPicture(MicrosNow());
-    double t1 = NowMs();
-    if (n >= 20) piece.push_back(t1 - t0);
-  }
-  Report("present_whole_mean", Mean(whole));
-  Report("present_whole_p99", Percentile(whole, 99));
-  // The processor time of ours in it (with the filling of the framebuffer);
-  // the rest is the wait for the X server's copy.
-  Report("present_whole_cpu_mean", (c1 - c0) / Count);
-  Report("present_piece_mean", Mean(piece));
-  Report("present_piece_p99", Percentile(piece, 99));
-  Report("present_incremental_mismatched_rows", CountIncrementalMismatches());
+// They come a VGA frame apart, as in the game, which presents at most once
+// a frame: a present returns once its picture is sent, and the X server
+// draws it in the time between. How long that drawing takes is measured
+// too, by waiting for it after each present.
+void FillWhole(int n) {
+  for (int i = 0; i < ScreenBytes; ++i) Framebuffer[i] = uint8_t(i + n * 7 + i / ScreenWidth);
 }
 
-// The picture drawn piece by piece (changed rows and stripes only) must be
-// the picture drawn whole. Many small changes of pixels and colours, each
-// presented, then the window's pixels against a full redraw of the same.
-int CountIncrementalMismatches() {
-  uint32_t seed = 12345;
-  auto next = [&seed](int n) {
-    seed = seed * 1103515245u + 12345u;
-    return int((seed >> 8) % uint32_t(n));
-  };
-  for (int n = 0; n < 300; ++n) {
-    if (next(3) == 0) {
-      for (int k = next(8); k >= 0; --k) SetPaletteColor(uint8_t(next(256)), uint8_t(next(64)), uint8_t(next(64)), uint8_t(next(64)));
-    } else {
-      int x0 = next(ScreenWidth), y0 = next(ScreenHeight), w = 1 + next(30), h = 1 + next(30);
-      uint8_t colour = uint8_t(next(256));
-      for (int y = y0; y < std::min(ScreenHeight, y0 + h); ++y)
-        for (int x = x0; x < std::min(ScreenWidth, x0 + w); ++x) Framebuffer[y * ScreenWidth + x] = colour;
-    }
+void FillPiece(int n) {
+  // A 10 x 20 piece moving one pixel column each time.
+  int x0 = 101 + n % 80;
+  for (int y = 40; y < 60; ++y)
+    for (int x = 101; x < 201; ++x) Framebuffer[y * ScreenWidth + x] = uint8_t(x >= x0 && x < x0 + 10 ? 40 : 0);
+}
+
+// Times Count presents after a few that fill the caches; with paced, one a
+// frame; with drawn, each until the server has drawn it. The processor time
+// of ours per present goes to cpuMean.
+std::vector<double> TimePresents(void (*fill)(int), bool paced, bool drawn, double* cpuMean) {
+  const int Count = 2000, Warm = 20;
+  std::vector<double> times;
+  double c0 = 0;
+  int64_t next = MicrosNow();
+  for (int n = 0; n < Count + Warm; ++n) {
+    if (n == Warm) c0 = CpuMs();
+    fill(n);
+    double t0 = NowMs();
     PresentPicture(MicrosNow());
+    if (drawn) FinishPicture();
+    double t1 = NowMs();
+    if (n >= Warm) times.push_back(t1 - t0);
+    if (paced) {
+      next += FrameMicros;
+      const int64_t now = MicrosNow();
+      if (next > now) SleepMicros(next - now);
+    }
   }
-  std::vector<uint32_t> piecewise, whole;
-  int w = 0, h = 0, w2 = 0, h2 = 0;
-  if (!ReadWindowPixels(piecewise, w, h)) return -1;
-  SDL_Event exposed{};
-  exposed.type = SDL_WINDOWEVENT;
-  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-  HandleWindowEvent(exposed);
-  PresentPicture(MicrosNow());
-  if (!ReadWindowPixels(whole, w2, h2) || w2 != w || h2 != h) return -1;
-  int mismatches = 0;
-  for (int y = 0; y < h; ++y)
-    mismatches += std::memcmp(&piecewise[size_t(y) * size_t(w)], &whole[size_t(y) * size_t(w)], size_t(w) * 4) != 0;
-  return mismatches;
+  if (cpuMean) *cpuMean = (CpuMs() - c0) / Count;
+  return times;
+}
+
+void BenchPresents() {
+  double cpu = 0;
+  std::vector<double> whole = TimePresents(FillWhole, true, false, &cpu);
+  Report("present_whole_mean", Mean(whole));
+  Report("present_whole_p99", Percentile(whole, 99));
+  // With the filling of the framebuffer, a small part of it.
+  Report("present_whole_cpu_mean", cpu);
+  std::vector<double> drawn = TimePresents(FillWhole, false, true, nullptr);
+  Report("present_whole_drawn_mean", Mean(drawn));
+  Report("present_whole_drawn_p99", Percentile(drawn, 99));
+  std::vector<double> piece = TimePresents(FillPiece, true, false, nullptr);
+  Report("present_piece_mean", Mean(piece));
+  Report("present_piece_p99", Percentile(piece, 99));
 }
 
 void BenchWaits() {

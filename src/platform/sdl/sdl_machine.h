@@ -32,6 +32,9 @@ constexpr int64_t FrameMicros = 1000000 / 70;
 bool PictureOpen();
 // Shows the framebuffer now, unless neither it nor the palette changed.
 void PresentPicture(int64_t now);
+// Returns when the window shows everything presented so far (a present
+// returns once the picture is sent, while the X server may still draw it).
+void FinishPicture();
 // Shows it when a frame has passed since the last present, or a key was
 // taken since (its effect is on the screen by the time the game asks again).
 void PresentIfDue(int64_t now);

@@ -50,3 +50,11 @@ int UniformRunLength(const ScaleRun* runs, int count);
 void ExpandRowUniform(const uint32_t* source, int count, int length, uint32_t* out);
 // A destination row between two widened rows.
 void BlendRows(const uint32_t* a, const uint32_t* b, int weight, int width, uint32_t* out);
+
+// A row of palette indices in true colour, written past the processor's
+// caches (streaming stores where there are any). For the X server's shared
+// image: the server last read it on another core, and plain stores would
+// first fetch every line back from there, which costs more than the work.
+// Call FinishUncachedRows once the rows are written, before they are sent.
+void ConvertRowUncached(const uint8_t* indices, const uint32_t* colours, int count, uint32_t* out);
+void FinishUncachedRows();

@@ -10,6 +10,7 @@
 #include "frontend/game_over.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_colour_set.h"
 #include "platform/sdl/sdl_geometry.h"
 #include "platform/sdl/sdl_machine.h"
 #include "platform/sdl/sdl_scaler.h"
@@ -47,6 +48,10 @@ constexpr int Stripes = 16;
 constexpr int StripeWidth = ScreenWidth / Stripes;
 constexpr uint32_t AllStripes = (1u << Stripes) - 1;
 uint16_t RowChanged[ScreenHeight];
+// The palette entries each stripe of the shown picture uses; a stripe whose
+// pixels changed has its set made again only when a palette change asks.
+ColourSet StripeColours[ScreenHeight][Stripes];
+uint16_t StripeColoursStale[ScreenHeight];
 // The destination columns that show each stripe.
 int StripeFirst[Stripes], StripeLast[Stripes];
 std::vector<SDL_Rect> Bands;
@@ -68,19 +73,17 @@ int XConnection = -1;
 bool EventsHeld = false;
 
 // Builds the colour table, for the surface's format or (with none) the X
-// server's shared image; marks the entries whose pixel differs, and returns
-// whether there are any.
-bool BuildColours(const SDL_PixelFormat* format, uint8_t changed[256]) {
-  bool any = false;
+// server's shared image; returns the entries whose pixel differs.
+ColourSet BuildColours(const SDL_PixelFormat* format) {
+  ColourSet changed;
   for (int i = 0; i < 256; ++i) {
     const Uint8 r = Uint8((Palette[i][0] * 255u + 31) / 63), g = Uint8((Palette[i][1] * 255u + 31) / 63),
                 b = Uint8((Palette[i][2] * 255u + 31) / 63);
     uint32_t c = format ? SDL_MapRGB(format, r, g, b) : XPictureColour(r, g, b);
-    changed[i] = c != Colours[i];
-    any |= c != Colours[i];
+    if (c != Colours[i]) changed.Add(uint8_t(i));
     Colours[i] = c;
   }
-  return any;
+  return changed;
 }
 
 void ReleaseShadow() {
@@ -129,11 +132,13 @@ bool FitTarget(SDL_Surface* surface) {
 
 // Finds the stripes of the source rows whose picture changed: their bytes,
 // or a colour they use. Returns how many rows changed.
-int FindChangedRows(bool all, const uint8_t changedColours[256], bool anyColour) {
+int FindChangedRows(bool all, const ColourSet& changedColours) {
+  const bool anyColour = !changedColours.Empty();
   int changed = 0;
   for (int y = 0; y < ScreenHeight; ++y) {
     const uint8_t* from = Framebuffer + y * ScreenWidth;
     uint8_t* shown = Shown + y * ScreenWidth;
+    ColourSet* uses = StripeColours[y];
     uint32_t mask = 0;
     if (all) {
       mask = AllStripes;
@@ -141,15 +146,21 @@ int FindChangedRows(bool all, const uint8_t changedColours[256], bool anyColour)
       for (int i = 0; i < Stripes; ++i)
         if (std::memcmp(from + i * StripeWidth, shown + i * StripeWidth, StripeWidth) != 0) mask |= 1u << i;
     }
+    if (mask) {
+      std::memcpy(shown, from, ScreenWidth);
+      StripeColoursStale[y] |= uint16_t(mask);
+    }
     if (anyColour && mask != AllStripes) {
       for (int i = 0; i < Stripes; ++i) {
-        if (mask & (1u << i)) continue;
-        uint8_t uses = 0;
-        for (int x = i * StripeWidth; x < (i + 1) * StripeWidth; ++x) uses |= changedColours[from[x]];
-        if (uses) mask |= 1u << i;
+        const unsigned bit = 1u << i;
+        if (mask & bit) continue;
+        if (StripeColoursStale[y] & bit) {
+          uses[i] = ColoursOf(shown + i * StripeWidth, StripeWidth);
+          StripeColoursStale[y] &= uint16_t(~bit);
+        }
+        if (uses[i].Meets(changedColours)) mask |= bit;
       }
     }
-    if (mask) std::memcpy(shown, from, ScreenWidth);
     RowChanged[y] = uint16_t(mask);
     changed += mask != 0;
   }
@@ -237,20 +248,18 @@ bool PresentOnServer(int64_t now) {
   }
   const bool all = Redraw || fitted > 0;
   Redraw = false;
-  uint8_t changedColours[256];
-  bool anyColour = (PaletteChanged || all) && BuildColours(nullptr, changedColours);
+  const ColourSet changedColours = PaletteChanged || all ? BuildColours(nullptr) : ColourSet{};
   PaletteChanged = false;
   if (!XPictureVisible()) {
     if (all) ShowXPicture(nullptr, 0, true);
     return true;
   }
-  if (FindChangedRows(all, changedColours, anyColour) == 0 && !all) return true;
+  if (FindChangedRows(all, changedColours) == 0 && !all) return true;
   for (int y = 0; y < ScreenHeight; ++y) {
     if (!RowChanged[y]) continue;
-    uint32_t* out = XPictureRow(y);
-    const uint8_t* from = Shown + y * ScreenWidth;
-    for (int x = 0; x < ScreenWidth; ++x) out[x] = Colours[from[x]];
+    ConvertRowUncached(Shown + y * ScreenWidth, Colours, ScreenWidth, XPictureRow(y));
   }
+  FinishUncachedRows();
   SourceRect rects[MaxPictureRects];
   const int count = ChangedRectangles(RowChanged, ScreenHeight, StripeWidth, rects, MaxPictureRects);
   const int rows = ShowXPicture(rects, count, all);
@@ -260,6 +269,8 @@ bool PresentOnServer(int64_t now) {
     return false;
   }
   EventsHeld = true;
+  // The trace times what the player sees: the picture drawn, not just sent.
+  if (TraceFile) FinishXPicture();
   TracePresent(rows, now);
   return true;
 }
@@ -369,11 +380,10 @@ void PresentPicture(int64_t now) {
   }
   Redraw = false;
   SDL_Surface* drawn = Shadow ? Shadow : surface;
-  uint8_t changedColours[256];
-  bool anyColour = (PaletteChanged || all) && BuildColours(drawn->format, changedColours);
+  const ColourSet changedColours = PaletteChanged || all ? BuildColours(drawn->format) : ColourSet{};
   PaletteChanged = false;
   if (Dest.W <= 0 || Dest.H <= 0) return;
-  if (FindChangedRows(all, changedColours, anyColour) == 0 && !all) return;
+  if (FindChangedRows(all, changedColours) == 0 && !all) return;
 
   if (SDL_MUSTLOCK(drawn) && SDL_LockSurface(drawn) != 0) return;
   int rows = DrawChangedRows(drawn);
@@ -386,6 +396,11 @@ void PresentPicture(int64_t now) {
     SDL_UpdateWindowSurfaceRects(Window, Bands.data(), int(Bands.size()));
   EventsHeld = true;
   TracePresent(rows, now);
+}
+
+void FinishPicture() {
+  // The software path's update returns only once the server has copied it.
+  FinishXPicture();
 }
 
 void PresentIfDue(int64_t now) {

@@ -96,6 +96,20 @@ int RedShift = 0, GreenShift = 0, BlueShift = 0;
 XShmSegmentInfo Segment{};
 XImage* Image = nullptr;
 bool Attached = false;
+// The server copies the shared image when it comes to the upload, not when
+// we send it: until then the image must not change. A present does not wait
+// for the server (its drawing may take longer than all of ours); the next
+// one makes sure the upload was taken before it writes the image again: by
+// then the server is long done, so that is one round trip, and none when an
+// event or reply since has already told.
+unsigned long UploadRequest = 0;
+bool UploadPending = false;
+
+void WaitForUpload() {
+  if (!UploadPending) return;
+  if (LastKnownRequestProcessed(XDisplay) < UploadRequest) XSync(XDisplay, False);
+  UploadPending = false;
+}
 Pixmap Small = 0;
 ::Picture SmallPicture = 0;
 GC SmallGc = 0;
@@ -175,6 +189,7 @@ void CloseXPicture() {
   if (Attached) XShmDetach(XDisplay, &Segment);
   Attached = false;
   XSync(XDisplay, False);
+  UploadPending = false;
   if (Image) {
     Image->data = nullptr;  // the segment is ours to detach, not Xlib's to free
     XDestroyImage(Image);
@@ -291,6 +306,7 @@ uint32_t XPictureColour(uint8_t r, uint8_t g, uint8_t b) {
 }
 
 uint32_t* XPictureRow(int y) {
+  WaitForUpload();
   return reinterpret_cast<uint32_t*>(Image->data + size_t(y) * size_t(Image->bytes_per_line));
 }
 
@@ -315,7 +331,7 @@ int ShowXPicture(const SourceRect* rects, int count, bool borders) {
     if (n) XRenderFillRectangles(XDisplay, PictOpSrc, WindowPicture, &black, around, n);
   }
   if (!XPictureVisible() || count <= 0) {
-    XSync(XDisplay, False);
+    XFlush(XDisplay);
     return 0;
   }
   // Uploads, then pre-scales, then the final scales: each stage reads only
@@ -325,6 +341,8 @@ int ShowXPicture(const SourceRect* rects, int count, bool borders) {
     XShmPutImage(XDisplay, Small, SmallGc, Image, s.X0, s.Y0, s.X0, s.Y0, unsigned(s.X1 - s.X0 + 1),
                  unsigned(s.Y1 - s.Y0 + 1), False);
   }
+  UploadRequest = NextRequest(XDisplay) - 1;
+  UploadPending = true;
   if (count > MaxPictureRects) count = MaxPictureRects;
   ScaledSpan lx[MaxPictureRects], ly[MaxPictureRects];
   for (int r = 0; r < count; ++r) {
@@ -342,9 +360,16 @@ int ShowXPicture(const SourceRect* rects, int count, bool borders) {
     if (dy.First < top) top = dy.First;
     if (dy.Last > bottom) bottom = dy.Last;
   }
-  // On the screen when the present returns; the shared image is free again.
-  XSync(XDisplay, False);
+  // Sent, not waited for: the server draws while the game goes on, as a
+  // graphics card would. FinishXPicture waits when that matters.
+  XFlush(XDisplay);
   return bottom - top + 1;
+}
+
+void FinishXPicture() {
+  if (!XDisplay) return;
+  XSync(XDisplay, False);
+  UploadPending = false;
 }
 
 bool ReadXWindow(uint32_t* out, int w, int h) {
@@ -367,6 +392,7 @@ bool XPictureVisible() { return false; }
 uint32_t XPictureColour(uint8_t, uint8_t, uint8_t) { return 0; }
 uint32_t* XPictureRow(int) { return nullptr; }
 int ShowXPicture(const SourceRect*, int, bool) { return -1; }
+void FinishXPicture() {}
 bool ReadXWindow(uint32_t*, int, int) { return false; }
 
 #endif

@@ -57,13 +57,19 @@ bool XPictureVisible();
 
 // The true-colour pixel of an 8-bit r, g, b for the shared image.
 uint32_t XPictureColour(uint8_t r, uint8_t g, uint8_t b);
-// Row y of the 320 x 200 shared image, written by the caller.
+// Row y of the 320 x 200 shared image, written by the caller. It may be
+// written again only once the server has taken the last upload; this waits
+// for that (rarely a round trip).
 uint32_t* XPictureRow(int y);
 
-// Shows the rectangles (up to MaxPictureRects) of the shared image in the window (and with borders,
-// fills the window's black borders too); returns when the server is done.
-// Returns the window rows from the first redrawn to the last, or -1 on an X error.
+// Shows the rectangles (up to MaxPictureRects) of the shared image in the
+// window (and with borders, fills the window's black borders too). Returns
+// once the requests are sent; the server draws them on its own time.
+// Returns the window rows from the first redrawn to the last, or -1 when
+// the X path is not open.
 int ShowXPicture(const SourceRect* rects, int count, bool borders);
+// Returns when the server has drawn everything shown so far.
+void FinishXPicture();
 
 // Copies the window's w x h pixels as the server holds them (for checks).
 bool ReadXWindow(uint32_t* out, int w, int h);
