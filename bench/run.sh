@@ -75,6 +75,10 @@ export DISPLAY=":$(head -1 "$WORK/display")"
 GAME_DIR="$WORK/game"
 mkdir -p "$GAME_DIR" "$WORK/home"
 "$BUILD/make-blank-hisdat" "$GAME_DIR/his.dat"
+# A game lost at once scores nothing, which earns no place against a blank
+# table; with the last entry at -1 (bytes 8..11 of entry 10) the whole
+# game, name entry included, is measured.
+printf '\377\377\377\377' | dd of="$GAME_DIR/his.dat" bs=1 seek=$((17 * 9 + 8)) conv=notrunc status=none
 cp "$BUILD/endless.mod" "$GAME_DIR/"
 TICK=$(getconf CLK_TCK)
 
@@ -171,8 +175,10 @@ peak() {
   v=$(awk '/VmHWM/ {print $2}' "/proc/$GAME/status" 2>/dev/null)
   [ -n "$v" ] && [ "$v" -gt "$HWM" ] && HWM=$v
 }
+# Drops by the 2 key: after the loss the name entry ignores digits (an
+# arrow's scan code would be typed as a letter).
 for _ in $(seq 25); do
-  xdotool key --window "$WIN" Down
+  xdotool key --window "$WIN" 2
   peak
   sleep 0.4
 done

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <vector>
@@ -284,6 +285,11 @@ bool OpenPicture() {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   bool chosen = asked && *asked;
   if (!chosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+  // On X11 SDL opens an input method, which first reads the locale's whole
+  // table of compose sequences: the better part of the start-up (20 ms and
+  // more). The game takes only plain ASCII characters, which need no
+  // composing, so it is given an empty table, unless the player named one.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   const char* driver = up ? SDL_GetCurrentVideoDriver() : nullptr;
   if (up && !chosen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
