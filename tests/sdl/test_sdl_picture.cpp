@@ -1,6 +1,9 @@
 // Where the real platform puts the picture, and the pace of the game loop.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/sdl/sdl_geometry.h"
 #include "platform/sdl/sdl_pacing.h"
 
@@ -78,6 +81,45 @@ TEST(SdlPace, SlowPassesCatchUpButALongStallIsForgiven) {
   int passes = 1;
   while (PaceStep(now) == 0) ++passes;
   EXPECT_LE(passes, PaceLeadMicros / 55 + 2);
+}
+
+// As the game runs it: the clock read on one pass in PaceClockEvery. A
+// thousand passes still last one tick, and no burst runs more than a VGA
+// frame ahead of its deadline.
+TEST(SdlPace, PassesWithoutTheClockKeepThePaceAndTheLead) {
+  PaceReset();
+  const int64_t start = 7000000;
+  int64_t now = start;
+  int read = 0;
+  for (int pass = 0; pass < 1000; ++pass) {
+    if (PaceSkipClock()) continue;
+    ++read;
+    int64_t sleep = PaceStep(now);
+    EXPECT_LE(sleep, 1000000 / 70) << pass;
+    now += sleep;
+  }
+  EXPECT_LE(read, 1000 / PaceClockEvery + 1);
+  EXPECT_GE(now - start, 55000 - 1000000 / 70);
+  EXPECT_LE(now - start, 55000);
+}
+
+TEST(SdlPicture, BitRunsAreTheChangedStripesInOrder) {
+  struct Case {
+    unsigned Mask;
+    int Bits;
+    std::vector<std::pair<int, int>> Runs;
+  } cases[] = {
+      {0x0000, 16, {}},
+      {0xffff, 16, {{0, 15}}},
+      {0x8001, 16, {{0, 0}, {15, 15}}},
+      {0x0f0c, 16, {{2, 3}, {8, 11}}},
+      {0x30000, 16, {}},  // bits past the stripes are not looked at
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, int>> runs;
+    ForEachBitRun(c.Mask, c.Bits, [&](int first, int last) { runs.emplace_back(first, last); });
+    EXPECT_EQ(runs, c.Runs) << std::hex << c.Mask;
+  }
 }
 
 }  // namespace

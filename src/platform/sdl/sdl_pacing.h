@@ -15,8 +15,18 @@ constexpr int64_t PaceResyncMicros = 100000;
 // of passes moves what is seen by a frame at most, and the game keeps its pace.
 constexpr int64_t PaceLeadMicros = 14000;
 
+// The clock is read on one pass in PaceClockEvery: a pass is a microsecond
+// or two of work, less than reading the clock twice. The passes between
+// move the deadline on all the same, so the pace is kept; only the moment a
+// sleep starts may come those few passes later, and the lead stays within
+// a VGA frame (PaceLeadMicros + 3 passes < 1/70 s).
+constexpr int PaceClockEvery = 4;
+
 // One pass at time now: moves the deadline on by one pass and returns how
 // long to sleep (0 to go on at once). Sleeps come only once the deadline is
 // PaceLeadMicros or more ahead, and are that long.
 int64_t PaceStep(int64_t now);
+// One pass that may go without the clock: true when it did (the deadline is
+// moved on), false when this pass must read it and take PaceStep.
+bool PaceSkipClock();
 void PaceReset();

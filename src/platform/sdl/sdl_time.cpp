@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int64_t FrameWakeSlackMicros = 2000;
+
 // Sleeps to an absolute time, so a wait can never end early; the kernel
 // wakes us a few tens of microseconds late at most, and nothing is spun.
 void SleepUntilMicros(int64_t until) {
@@ -53,9 +55,11 @@ void WaitMilliseconds(int ms) {
     now = MicrosNow();
     if (now >= deadline) break;
     // Wake for the next frame too: events, repeats and the picture go on
-    // during a long wait.
+    // during a long wait. Not for a frame that falls just before the end,
+    // though: the wait is over soon enough, and a wake-up costs more than
+    // the picture gains by coming that much sooner.
     int64_t until = deadline;
-    if (PictureOpen() && NextPresentAt() < until) until = NextPresentAt();
+    if (PictureOpen() && NextPresentAt() < deadline - FrameWakeSlackMicros) until = NextPresentAt();
     SleepUntilMicros(until);
     CheckInterrupt();
     if (PictureOpen() && until < deadline) {
@@ -68,6 +72,7 @@ void WaitMilliseconds(int ms) {
 }
 
 void PaceGamePass() {
+  if (PaceSkipClock()) return;
   int64_t now = MicrosNow();
   int64_t sleep = PaceStep(now);
   if (sleep <= 0) return;

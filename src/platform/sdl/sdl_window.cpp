@@ -205,16 +205,9 @@ int DrawChangedRows(SDL_Surface* drawn) {
     const uint32_t* a = WidenedSourceRow(t.A);
     const uint32_t* b = t.Weight ? WidenedSourceRow(t.B) : a;
     int now[Stripes], nowOpen = 0;
-    for (int i = 0; i < Stripes;) {
-      if (!(mask & (1u << i))) {
-        ++i;
-        continue;
-      }
-      int last = i;
-      while (last + 1 < Stripes && (mask & (1u << (last + 1)))) ++last;
-      const int x0 = StripeFirst[i], x1 = StripeLast[last];
-      i = last + 1;
-      if (x1 < x0) continue;
+    ForEachBitRun(mask, Stripes, [&](int first, int last) {
+      const int x0 = StripeFirst[first], x1 = StripeLast[last];
+      if (x1 < x0) return;
       BlendRows(a + x0, b + x0, t.Weight, x1 - x0 + 1, out + x0);
       int found = -1;
       for (int k = 0; k < opened; ++k) {
@@ -228,7 +221,7 @@ int DrawChangedRows(SDL_Surface* drawn) {
         Bands.push_back(SDL_Rect{Dest.X + x0, Dest.Y + y, x1 - x0 + 1, 1});
       }
       now[nowOpen++] = found;
-    }
+    });
     for (int k = 0; k < nowOpen; ++k) open[k] = now[k];
     opened = nowOpen;
     ++written;
@@ -256,9 +249,17 @@ bool PresentOnServer(int64_t now) {
     return true;
   }
   if (FindChangedRows(all, changedColours) == 0 && !all) return true;
+  // Only the changed stripes: the rest of the image still holds their
+  // pixels in colours that did not change.
   for (int y = 0; y < ScreenHeight; ++y) {
-    if (!RowChanged[y]) continue;
-    ConvertRowUncached(Shown + y * ScreenWidth, Colours, ScreenWidth, XPictureRow(y));
+    const unsigned mask = RowChanged[y];
+    if (!mask) continue;
+    uint32_t* out = XPictureRow(y);
+    const uint8_t* from = Shown + y * ScreenWidth;
+    ForEachBitRun(mask, Stripes, [&](int first, int last) {
+      const int x0 = first * StripeWidth;
+      ConvertRowUncached(from + x0, Colours, (last + 1 - first) * StripeWidth, out + x0);
+    });
   }
   FinishUncachedRows();
   SourceRect rects[MaxPictureRects];

@@ -56,22 +56,15 @@ int ChangedRectangles(const uint16_t* rowMasks, int rows, int stripeWidth, Sourc
     }
     runFirst = count;
     runMask = mask;
-    for (int i = 0; i < 16;) {
-      if (!(mask & (1u << i))) {
-        ++i;
-        continue;
-      }
-      int last = i;
-      while (last + 1 < 16 && (mask & (1u << (last + 1)))) ++last;
-      const auto x0 = int16_t(i * stripeWidth), x1 = int16_t((last + 1) * stripeWidth - 1);
+    ForEachBitRun(mask, 16, [&](int first, int last) {
+      const auto x0 = int16_t(first * stripeWidth), x1 = int16_t((last + 1) * stripeWidth - 1);
       if (x0 < left) left = x0;
       if (x1 > right) right = x1;
       if (count < room)
         out[count++] = SourceRect{x0, x1, int16_t(y), int16_t(y)};
       else
         overflow = true;
-      i = last + 1;
-    }
+    });
   }
   if (top < 0 || room <= 0) return 0;
   if (overflow) {
