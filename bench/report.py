@@ -84,15 +84,19 @@ def main():
     def row(name, value, target, met, ratio="—"):
         rows.append((name, value, target, "yes" if met else "**no**", ratio))
 
+    def sched(key):
+        v = f.get(key.replace("_cpu", "_sched_cpu"), float("nan"))
+        return f" (scheduler's count {v:.2f} %)"
+
     lt_cpu = f.get("ltris_menu_cpu", float("nan"))
-    rows.append(("ltris at its menu (reference)", f"{lt_cpu:.2f} % of a core", "—", "—", "1"))
+    rows.append(("ltris at its menu (reference)", f"{lt_cpu:.2f} % of a core" + sched("ltris_menu_cpu"), "—", "—", "1"))
     for key, label, limit in (("game_cpu", "processor time, game waiting for keys", 1.0),
                               ("menu_cpu", "processor time, options menu", 1.5),
                               ("title_cpu", "processor time, title", 1.5)):
         v = f.get(key, float("nan"))
         target = f"≤ {limit} %" + (f" and ≤ ¼ of ltris ({lt_cpu / 4:.2f} %)" if key == "game_cpu" else "")
         met = v <= limit and (key != "game_cpu" or v <= lt_cpu / 4)
-        row(label, f"{v:.2f} % of a core", target, met, f"{v / lt_cpu:.2f}")
+        row(label, f"{v:.2f} % of a core" + sched(key), target, met, f"{v / lt_cpu:.2f}")
 
     # Where the server does the stretch, its share is part of the cost.
     lt_x = f.get("ltris_menu_xserver_cpu", float("nan"))
@@ -177,7 +181,10 @@ def main():
     lines += ["", "How each figure is taken:", "",
               "- Processor time: user + system time of the process from `/proc/PID/stat` over "
               f"{os.environ.get('BENCH_SECONDS', '20')} s without keys; the game reached through the title (a key) and "
-              "the menu (Enter on START), measured from 4 s after START, past the game screen's opening.",
+              "the menu (Enter on START), measured from 4 s after START, past the game screen's opening. That time "
+              "is counted by the clock tick, so a process that wakes often and briefly is charged whole ticks now "
+              "and then; the scheduler's count beside it is the exact time its threads ran (the sum of "
+              "`/proc/PID/task/*/schedstat`).",
               "- X server's processor time: the same spans, user + system time of the Xvfb process (on X11 the "
               "server stretches the game's picture with XRender; ltris is measured alone on the same server).",
               "- One present: `blockwell-bench-platform present`, 2000 framebuffers through the platform's own "

@@ -84,18 +84,27 @@ TICK=$(getconf CLK_TCK)
 
 # user + system time of a process, in clock ticks
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# the scheduler's own count of the time its threads ran, in nanoseconds:
+# exact, where user + system time is counted by the clock tick (a process
+# that wakes often and briefly may be charged whole ticks)
+run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
 # percent of one core over SECONDS_EACH seconds; the X server's own share
-# of the same span (it does the picture's stretch) goes to $WORK/xserver_cpu
+# of the same span (it does the picture's stretch) goes to $WORK/xserver_cpu,
+# the scheduler's count to $WORK/sched_cpu
 measure_cpu() {
-  local a b xa xb
+  local a b xa xb na nb
   a=$(cpu_ticks "$1")
+  na=$(run_ns "$1")
   xa=$(cpu_ticks "$XVFB_PID")
   sleep "$SECONDS_EACH"
   b=$(cpu_ticks "$1")
+  nb=$(run_ns "$1")
   xb=$(cpu_ticks "$XVFB_PID")
   python3 -c "print(f'{($xb - $xa) / $TICK / $SECONDS_EACH * 100:.3f}')" >"$WORK/xserver_cpu"
+  python3 -c "print(f'{($nb - $na) / 1e9 / $SECONDS_EACH * 100:.3f}')" >"$WORK/sched_cpu"
   python3 -c "print(f'{($b - $a) / $TICK / $SECONDS_EACH * 100:.3f}')"
 }
+sched_fig() { fig "$1" "$(cat "$WORK/sched_cpu")"; }
 xserver_fig() { fig "$1" "$(cat "$WORK/xserver_cpu")"; }
 
 # Starts a program through the watcher; sets PID, LAUNCH, WINDOW_AT, FRAME_AT.
@@ -147,6 +156,7 @@ launch LTris "$WORK/lt-cpu" "${LTRIS_ENV[@]}" /usr/games/ltris
 sleep 3
 fig ltris_menu_cpu "$(measure_cpu "$PID")"
 xserver_fig ltris_menu_xserver_cpu
+sched_fig ltris_menu_sched_cpu
 fig ltris_vmhwm_kb "$(awk '/VmHWM/ {print $2}' "/proc/$PID/status")"
 stop "$PID"
 
@@ -159,14 +169,17 @@ WIN=$(game_window)
 sleep 2
 fig title_cpu "$(measure_cpu "$GAME")"
 xserver_fig title_xserver_cpu
+sched_fig title_sched_cpu
 xdotool key --window "$WIN" space
 sleep 3
 fig menu_cpu "$(measure_cpu "$GAME")"
 xserver_fig menu_xserver_cpu
+sched_fig menu_sched_cpu
 xdotool key --window "$WIN" Return
 sleep 4  # the game screen's opening, about 3 s
 fig game_cpu "$(measure_cpu "$GAME")"
 xserver_fig game_xserver_cpu
+sched_fig game_sched_cpu
 # The rest of the game: drops until it is lost, the name, the table. The
 # peak is read all along, so a key that lands elsewhere cannot lose it.
 HWM=0
