@@ -9,7 +9,6 @@ struct ColourSet {
   uint64_t Bits[4] = {0, 0, 0, 0};
 
   void Add(uint8_t entry) { Bits[entry >> 6] |= uint64_t(1) << (entry & 63); }
-  bool Has(uint8_t entry) const { return (Bits[entry >> 6] >> (entry & 63)) & 1; }
   bool Empty() const { return (Bits[0] | Bits[1] | Bits[2] | Bits[3]) == 0; }
   bool Meets(const ColourSet& other) const {
     return ((Bits[0] & other.Bits[0]) | (Bits[1] & other.Bits[1]) | (Bits[2] & other.Bits[2]) |

@@ -94,14 +94,11 @@ bool Attached = false;
 // for the server (its drawing may take longer than all of ours); the next
 // one makes sure the upload was taken before it writes the image again: by
 // then the server is long done, so that is one round trip, and none when an
-// event or reply since has already told.
+// event or reply since has already told. 0: no upload since the image was made.
 unsigned long UploadRequest = 0;
-bool UploadPending = false;
 
 void WaitForUpload() {
-  if (!UploadPending) return;
   if (LastKnownRequestProcessed(XDisplay) < UploadRequest) XSync(XDisplay, False);
-  UploadPending = false;
 }
 Pixmap Small = 0;
 ::Picture SmallPicture = 0;
@@ -182,7 +179,8 @@ void CloseXPicture() {
   if (Attached) XShmDetach(XDisplay, &Segment);
   Attached = false;
   XSync(XDisplay, False);
-  UploadPending = false;
+  // A connection opened later counts its requests from the start again.
+  UploadRequest = 0;
   if (Image) {
     Image->data = nullptr;  // the segment is ours to detach, not Xlib's to free
     XDestroyImage(Image);
@@ -335,7 +333,6 @@ int ShowXPicture(const SourceRect* rects, int count, bool borders) {
                  unsigned(s.Y1 - s.Y0 + 1), False);
   }
   UploadRequest = NextRequest(XDisplay) - 1;
-  UploadPending = true;
   if (count > MaxPictureRects) count = MaxPictureRects;
   ScaledSpan lx[MaxPictureRects], ly[MaxPictureRects];
   for (int r = 0; r < count; ++r) {
@@ -360,9 +357,7 @@ int ShowXPicture(const SourceRect* rects, int count, bool borders) {
 }
 
 void FinishXPicture() {
-  if (!XDisplay) return;
-  XSync(XDisplay, False);
-  UploadPending = false;
+  if (XDisplay) XSync(XDisplay, False);
 }
 
 bool ReadXWindow(uint32_t* out, int w, int h) {
