@@ -215,11 +215,16 @@ int main(int argc, char** argv) {
   if (!PictureOpen()) return 1;
   // Let the window come up before anything is timed.
   WaitMilliseconds(300);
-  if (std::strcmp(argv[1], "present") == 0) BenchPresents();
-  else if (std::strcmp(argv[1], "waits") == 0) BenchWaits();
-  else if (std::strcmp(argv[1], "animations") == 0) BenchAnimations();
-  else if (std::strcmp(argv[1], "pace") == 0) BenchPace();
-  else return 2;
+  if (std::strcmp(argv[1], "present") == 0)
+    BenchPresents();
+  else if (std::strcmp(argv[1], "waits") == 0)
+    BenchWaits();
+  else if (std::strcmp(argv[1], "animations") == 0)
+    BenchAnimations();
+  else if (std::strcmp(argv[1], "pace") == 0)
+    BenchPace();
+  else
+    return 2;
   std::fflush(stdout);
   ClosePicture();
   return 0;

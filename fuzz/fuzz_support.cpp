@@ -29,7 +29,8 @@ void WriteBlankHighScores() {
 }
 
 void KeyForByte(uint8_t b, uint8_t& ascii, uint8_t& scan) {
-  static const uint8_t Plain[] = {13, 27, 32, 8, '2', '4', '5', '6', '8', 's', 'S', 'a', 'b', 'z', 'P', 'H', 'K', 'M', 'q', '9'};
+  static const uint8_t Plain[] = {13,  27,  32,  8,   '2', '4', '5', '6', '8', 's',
+                                  'S', 'a', 'b', 'z', 'P', 'H', 'K', 'M', 'q', '9'};
   static const uint8_t Extended[] = {72, 80, 75, 77, 71, 79, 59};
   const int plain = int(sizeof Plain), extended = int(sizeof Extended);
   int k = b % 32;

@@ -22,6 +22,7 @@ TEST_F(BackgroundTest, ProbesOfTheStyles) {
     int x, y;
     uint8_t colour;
   };
+  // clang-format off
   const Probe probes[] = {
       {0, 0, 0, 0},      {0, 319, 199, 0},
       // the index pattern, pixel (0, 0) written last
@@ -46,6 +47,7 @@ TEST_F(BackgroundTest, ProbesOfTheStyles) {
       {26, 0, 0, 87},    {26, 12, 0, 99},    {26, 13, 0, 87},
       {2, 0, 0, 86},     {2, 3, 0, 86},      {2, 4, 0, 87},
   };
+  // clang-format on
   for (const Probe& p : probes) {
     Fill(7);
     Draw(p.style);
@@ -60,6 +62,7 @@ TEST_F(BackgroundTest, EachStyleShowsExactlyItsColours) {
   };
   // Among them: style 16 never shows its limit 99, style 26 never its first
   // colour 86 (the colour steps before the first stripe) but shows 99.
+  // clang-format off
   const Range ranges[] = {
       {0, 0, 0},      {1, 0, 255},    {2, 86, 99},    {3, 18, 31},    {4, 18, 26},    {5, 106, 206},
       {6, 0, 255},    {7, 10, 19},    {8, 40, 49},    {9, 130, 159},  {10, 52, 60},   {11, 213, 226},
@@ -68,6 +71,7 @@ TEST_F(BackgroundTest, EachStyleShowsExactlyItsColours) {
       {24, 86, 99},   {25, 86, 90},   {26, 87, 99},   {27, 86, 91},   {28, 86, 99},   {29, 0, 1},
       {30, 56, 65},
   };
+  // clang-format on
   for (const Range& r : ranges) {
     Fill(7);
     Draw(r.style);

@@ -23,12 +23,12 @@ class CountersTest : public GameTest {
   }
 };
 
-
 // Character i of text at (x0 + 8i, y0); ":" is a black cell.
 ::testing::AssertionResult FieldShows(std::string_view text, int x0, int y0) {
   for (size_t i = 1; i <= text.size(); ++i) {
     const int x = x0 + 8 * int(i);
-    const bool ok = text[i - 1] == ':' ? AllColour(x + 1, y0 + 1, x + 8, y0 + 8, 0) : CellShows(uint8_t(text[i - 1]), x, y0);
+    const bool ok =
+        text[i - 1] == ':' ? AllColour(x + 1, y0 + 1, x + 8, y0 + 8, 0) : CellShows(uint8_t(text[i - 1]), x, y0);
     if (!ok) return ::testing::AssertionFailure() << "cell " << i << " at x " << x << " is not '" << text[i - 1] << "'";
   }
   return ::testing::AssertionSuccess();
@@ -54,7 +54,8 @@ TEST_F(CountersTest, FallDelayIsHalfTheSpeedTruncatedTowardZero) {
 TEST_F(CountersTest, LevelTimeShrinksTwentySecondsPerLevelAndNeverGoesBelowZero) {
   const struct {
     int16_t level, minutes, seconds;
-  } cases[] = {{0, 5, 0}, {1, 4, 40}, {3, 4, 0}, {5, 3, 20}, {13, 0, 40}, {14, 0, 20}, {15, 0, 0}, {16, 0, 0}, {200, 0, 0}};
+  } cases[] = {{0, 5, 0},   {1, 4, 40}, {3, 4, 0},  {5, 3, 20}, {13, 0, 40},
+               {14, 0, 20}, {15, 0, 0}, {16, 0, 0}, {200, 0, 0}};
   for (const auto& c : cases) {
     Level = c.level;
     LevelTime = {7, 7};

@@ -117,8 +117,8 @@ TEST_F(GameLoopTest, PieceFallsEveryFallDelayTicksOfAThousandPasses) {
     int16_t Y;
   };
   // A tick is 1000 passes of 55 us: 55 ms.
-  const Case cases[] = {{15, 2000, 20}, {15, 800, 0}, {15, 830, 10}, {2, 560, 50},
-                        {1, 560, 100}, {0, 560, 100}, {-1, 560, 100}};
+  const Case cases[] = {{15, 2000, 20}, {15, 800, 0},  {15, 830, 10}, {2, 560, 50},
+                        {1, 560, 100},  {0, 560, 100}, {-1, 560, 100}};
   for (const Case& c : cases) {
     NewGame();
     FallDelay = c.Delay;
@@ -169,6 +169,7 @@ TEST_F(GameLoopTest, EachKeyCarriesOutItsCommand) {
     bool Dropped;
   };
   // Each game: two steps right (X = 20), then the key.
+  // clang-format off
   const Case cases[] = {
       {"4", '4', 0, 10, 0, 1, false},        {"K", 'K', 0, 10, 0, 1, false},
       {"Left", 0, 75, 10, 0, 1, false},      {"k does nothing", 'k', 0, 20, 0, 1, false},
@@ -181,6 +182,7 @@ TEST_F(GameLoopTest, EachKeyCarriesOutItsCommand) {
       {"Down", 0, 80, 50, 0, 1, true},       {"p does nothing", 'p', 0, 20, 0, 1, false},
       {"x does nothing", 'x', 0, 20, 0, 1, false}, {"F1 does nothing", 0, 59, 20, 0, 1, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     NewGame();
     PlayGame({{20, 0, 77}, {30, 0, 77}, {60, c.Ascii, c.Scan}}, 300);

@@ -13,6 +13,7 @@ struct Rect {
 };
 
 // Everything that is not background.
+// clang-format off
 const Rect Areas[] = {
     {101, 0, 200, 190},  // well inside
     {91, 0, 100, 190},   {201, 0, 210, 190},  // walls
@@ -23,6 +24,7 @@ const Rect Areas[] = {
     {47, 87, 77, 188},                        // counter fields (and between them)
     {213, 2, 316, 181},                       // panel stripe with its fields
 };
+// clang-format on
 
 class GameScreenTest : public GameTest {
  protected:
@@ -74,7 +76,8 @@ TEST_F(GameScreenTest, AreasHoldTheirColoursAndTheRestIsTheBackground) {
       bool inArea = false;
       for (const Rect& r : Areas) inArea = inArea || r.Holds(x, y);
       bool counterField = false;
-      for (const PreviewLayout& p : PiecePreviewLayout) counterField = counterField || Rect{47, p.CounterY, 77, p.CounterY + 9}.Holds(x, y);
+      for (const PreviewLayout& p : PiecePreviewLayout)
+        counterField = counterField || Rect{47, p.CounterY, 77, p.CounterY + 9}.Holds(x, y);
       if (!inArea || (Rect{47, 87, 77, 188}.Holds(x, y) && !counterField)) {
         ASSERT_EQ(Pixel(x, y), Background(x, y)) << "background at " << x << "," << y;
       }
@@ -97,9 +100,9 @@ TEST_F(GameScreenTest, AreasHoldTheirColoursAndTheRestIsTheBackground) {
   EXPECT_GT(CountColour(30, 2, 63, 11, 79), 0) << "the top layer of NEXT";
 
   // The stripe: ten-pixel bands 20..29, the last four columns 30, labels in 9.
-  const Rect black[] = {{271, 6, 303, 15},   {271, 26, 303, 35},   {271, 46, 303, 55}, {271, 66, 303, 75},
-                        {271, 86, 303, 95},  {271, 106, 303, 115}, {225, 138, 303, 152}, {240, 160, 290, 170}};
-  const Rect labels[] = {{219, 6, 266, 15},  {219, 26, 266, 35},  {219, 46, 266, 55}, {219, 66, 258, 75},
+  const Rect black[] = {{271, 6, 303, 15},  {271, 26, 303, 35},   {271, 46, 303, 55},   {271, 66, 303, 75},
+                        {271, 86, 303, 95}, {271, 106, 303, 115}, {225, 138, 303, 152}, {240, 160, 290, 170}};
+  const Rect labels[] = {{219, 6, 266, 15},    {219, 26, 266, 35}, {219, 46, 266, 55},  {219, 66, 258, 75},
                          {219, 106, 258, 115}, {219, 86, 266, 95}, {239, 121, 294, 130}};
   for (int y = 2; y <= 181; ++y)
     for (int x = 213; x <= 316; ++x) {
@@ -151,9 +154,9 @@ TEST_F(GameScreenTest, TextsAndValuesAreTheOnesTheirRoutinesDraw) {
     const char* Text;
     int16_t X, Y;
   };
-  const Label labels[] = {{"SCORE[", 210, 5},  {"LINES[", 210, 25}, {"LEVEL[", 210, 45}, {"TIME[", 210, 65},
-                          {"[", 270, 65},      {"LTIME", 210, 105}, {"[", 270, 105},    {"SPEED[", 210, 85},
-                          {"[", 250, 160},     {"SPECIAL", 230, 120}};
+  const Label labels[] = {{"SCORE[", 210, 5}, {"LINES[", 210, 25},  {"LEVEL[", 210, 45}, {"TIME[", 210, 65},
+                          {"[", 270, 65},     {"LTIME", 210, 105},  {"[", 270, 105},     {"SPEED[", 210, 85},
+                          {"[", 250, 160},    {"SPECIAL", 230, 120}};
   for (const Label& l : labels) {
     TextCursor = {l.X, l.Y, 9};
     DrawText(l.Text);

@@ -62,7 +62,8 @@ void ExpectDigitCell(char ch, int x, int y) {
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c) {
       bool ink = ch == '-' ? DigitMinusGlyph[r - 1][c - 1] : DigitFont[ch - '0'][r - 1][c - 1];
-      ASSERT_EQ(Pixel(x + c, y + r), ink ? 11 : 0) << "'" << ch << "' at " << x << "," << y << " pixel " << c << "," << r;
+      ASSERT_EQ(Pixel(x + c, y + r), ink ? 11 : 0)
+          << "'" << ch << "' at " << x << "," << y << " pixel " << c << "," << r;
     }
 }
 
@@ -119,9 +120,8 @@ TEST_F(HighScoreTest, ThePlaceIsTheFirstEntryBeatenStrictly) {
     int32_t score;
     int place;  // 0: no entry
   } cases[] = {
-      {100, 0},  // equal to entry 10 only
-      {0, 0},   {-7, 0}, {101, 10}, {550, 6},
-      {900, 3},  // equal to entry 2: below it
+      {100, 0},                                            // equal to entry 10 only
+      {0, 0},   {-7, 0},   {101, 10}, {550, 6}, {900, 3},  // equal to entry 2: below it
       {950, 2}, {1001, 1},
   };
   const Bytes old = Fixture("ranked.dat");
@@ -310,8 +310,8 @@ TEST_F(HighScoreTest, TheTableScreen) {
   const struct {
     char ch;
     int x;
-  } row1[] = {{'1', 78}, {'2', 86}, {'3', 94}, {'4', 102}, {'1', 143}, {'2', 151}, {'0', 163},
-              {'5', 171}, {'3', 218}, {'0', 226}, {'0', 234}, {'7', 268}};
+  } row1[] = {{'1', 78},  {'2', 86},  {'3', 94},  {'4', 102}, {'1', 143}, {'2', 151},
+              {'0', 163}, {'5', 171}, {'3', 218}, {'0', 226}, {'0', 234}, {'7', 268}};
   for (const auto& d : row1) ExpectDigitCell(d.ch, d.x, 18);
   ExpectDigitCell('-', 78, 162);
   ExpectDigitCell('5', 86, 162);

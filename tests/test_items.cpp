@@ -61,8 +61,9 @@ int OccupiedWellCells() {
   return n;
 }
 
-
-bool CountdownShows(std::string_view two) { return CellShows(uint8_t(two[0]), 268, 160) && CellShows(uint8_t(two[1]), 276, 160); }
+bool CountdownShows(std::string_view two) {
+  return CellShows(uint8_t(two[0]), 268, 160) && CellShows(uint8_t(two[1]), 276, 160);
+}
 
 // The SPECIAL box holds exactly the name, drawn at (220, 140) in colour 9.
 ::testing::AssertionResult BoxShows(std::string_view name) {
@@ -80,7 +81,8 @@ bool CountdownShows(std::string_view two) { return CellShows(uint8_t(two[0]), 26
     for (int x = 225; x <= 303; ++x) {
       const uint8_t want = Pixel(x, y);
       Pixel(x, y) = expected[y - 138][x - 225];
-      if (want != expected[y - 138][x - 225]) return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") differs from " << name;
+      if (want != expected[y - 138][x - 225])
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") differs from " << name;
     }
   return ::testing::AssertionSuccess();
 }
@@ -186,12 +188,11 @@ TEST_F(SpecialsTest, EachItemTakesItsEffectThenGoes) {
         EXPECT_EQ(LevelTime.Seconds, 15);
         EXPECT_TRUE(CellShows('3', 270, 106));
         break;
-      case SpecialBomb:
-        EXPECT_EQ(FallingPiece.Kind, KindBomb);
-        break;
+      case SpecialBomb: EXPECT_EQ(FallingPiece.Kind, KindBomb); break;
       case SpecialPoints:
         EXPECT_EQ(Score, 1040);
-        EXPECT_TRUE(CellShows('1', 271, 6) && CellShows('0', 279, 6) && CellShows('4', 287, 6) && CellShows('0', 295, 6));
+        EXPECT_TRUE(CellShows('1', 271, 6) && CellShows('0', 279, 6) && CellShows('4', 287, 6) &&
+                    CellShows('0', 295, 6));
         break;
       case SpecialSpeedUp:
         EXPECT_EQ(SpeedSetting, 28);

@@ -195,6 +195,7 @@ TEST_F(LandingTest, TopOutFillsOncePerOccupiedEntryCellAndLosesOnce) {
     uint8_t LoseShownBefore;
     int64_t ExpectedMs;
   };
+  // clang-format off
   const Case cases[] = {
       {"one cell", {{6, 1}}, 0, 19 * 45 + 500},
       // Two cells: the fill twice, about 1.7 s, and one 500 ms pause.
@@ -202,6 +203,7 @@ TEST_F(LandingTest, TopOutFillsOncePerOccupiedEntryCellAndLosesOnce) {
       {"all four", {{6, 0}, {6, 1}, {7, 0}, {7, 1}}, 0, 4 * 19 * 45 + 500},
       {"already lost in this game", {{6, 1}, {7, 1}}, 1, 2 * 19 * 45},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::memset(Playfield, 0, sizeof Playfield);
     BuildWallsAndFloor();

@@ -214,9 +214,9 @@ TEST_F(MenuTest, TheStartLevelSetsSpeedAndLevelTime) {
   const struct {
     int16_t speed, fall, minutes, seconds;
   } expected[15] = {
-      {30, 15, 5, 0}, {28, 14, 4, 40}, {26, 13, 4, 20}, {24, 12, 4, 0}, {22, 11, 3, 40},
-      {20, 10, 3, 20}, {18, 9, 3, 0},  {16, 8, 2, 40},  {14, 7, 2, 20}, {12, 6, 2, 0},
-      {10, 5, 1, 40}, {8, 4, 1, 20},  {6, 3, 1, 0},    {4, 2, 0, 40},  {2, 1, 0, 20},
+      {30, 15, 5, 0},  {28, 14, 4, 40}, {26, 13, 4, 20}, {24, 12, 4, 0}, {22, 11, 3, 40},
+      {20, 10, 3, 20}, {18, 9, 3, 0},   {16, 8, 2, 40},  {14, 7, 2, 20}, {12, 6, 2, 0},
+      {10, 5, 1, 40},  {8, 4, 1, 20},   {6, 3, 1, 0},    {4, 2, 0, 40},  {2, 1, 0, 20},
   };
   for (int16_t level = 0; level <= 14; ++level) {
     SCOPED_TRACE(level);
@@ -242,7 +242,11 @@ TEST_F(MenuTest, ThePanelValuesAndPreview) {
       {{}, 11, "11", "7:", "3:", 25},
       {{"Down", "Right"}, 12, "12", "7:", "3:", 45},
       {{"Down", "Left", "Left", "Left", "Left", "Down", "Right", "Right", "Right", "Right", "Right", "Right", "Right"},
-       7, "7:", "7:", "10", 65},
+       7,
+       "7:",
+       "7:",
+       "10",
+       65},
   };
   const Screen background = BackgroundOf(3);
   for (const Case& c : cases) {
@@ -261,8 +265,9 @@ TEST_F(MenuTest, ThePanelValuesAndPreview) {
     const struct {
       int y;
       const char* text;
-    } entries[] = {{25, "START"}, {45, "BLOCKS]STYLE["}, {65, "BACKGROUND]STYLE["}, {85, "START]LEVEL["},
-                   {105, "SEE]HIGHSCORES"}, {125, "CONTROLS"}, {145, "EXIT"}};
+    } entries[] = {{25, "START"},        {45, "BLOCKS]STYLE["},   {65, "BACKGROUND]STYLE["},
+                   {85, "START]LEVEL["}, {105, "SEE]HIGHSCORES"}, {125, "CONTROLS"},
+                   {145, "EXIT"}};
     for (const auto& e : entries) RenderText(panel, 30, e.y, 9, e.text);
     RenderText(panel, 20, c.pointer, 11, "\\");
     for (int k = 1; k <= 2; ++k) {

@@ -116,6 +116,7 @@ TEST_F(MovementTest, TurnsTestTheCellBelowEachNewBlock) {
     int8_t D;
     int16_t Expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"free turn clockwise", KindT, 1, 40, 50, {}, +1, 2},
       {"free turn counter-clockwise wraps to 4", KindT, 1, 40, 50, {}, -1, 4},
@@ -134,6 +135,7 @@ TEST_F(MovementTest, TurnsTestTheCellBelowEachNewBlock) {
       // Flat in row 18, turning upright would test below row 20.
       {"bar on the floor cannot stand up", KindBar, 2, 40, 170, {}, +1, 2},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::memset(Playfield, 0, sizeof Playfield);
     BuildWallsAndFloor();

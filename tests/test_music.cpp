@@ -198,11 +198,13 @@ TEST_F(MusicTest, BadModuleFilesSayNotAModAndTheGameGoesOnSilently) {
   std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o', '\n'};
   std::vector<uint8_t> truncated = ReadFileBytes(ComposedModule());
   truncated.resize(600);  // header cut off inside the sample table
+  // clang-format off
   const Case cases[] = {
       {"missing", {}, false, false},     {"empty", {}, true, false},
       {"corrupt", corrupt, true, false}, {"text", text, true, false},
       {"truncated", truncated, true, false}, {"a folder", {}, false, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     HeadlessReset();
@@ -288,6 +290,7 @@ TEST_F(MusicTest, DevicePromptAnswers) {
     int16_t Device;
     int Reasks;  // how many times the kit asked again
   };
+  // clang-format off
   const Case cases[] = {
       {"empty takes 1", true, {""}, 1, 0},
       {"0", true, {"0"}, 0, 0},
@@ -300,6 +303,7 @@ TEST_F(MusicTest, DevicePromptAnswers) {
       {"junk then end of input", true, {"7"}, 1, 1},
       {"no terminal", false, {}, 1, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     HeadlessReset();

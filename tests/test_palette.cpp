@@ -16,6 +16,7 @@ TEST_F(PaletteTest, StartsAsTheVgaBiosDefault) {
     int index;
     std::array<uint8_t, 3> rgb;
   };
+  // clang-format off
   const Case cases[] = {
       {0, {0, 0, 0}},      {1, {0, 0, 42}},     {6, {42, 21, 0}},    {7, {42, 42, 42}},   {9, {21, 21, 63}},
       {10, {21, 63, 21}},  {11, {21, 63, 63}},  {15, {63, 63, 63}},  {16, {0, 0, 0}},     {20, {14, 14, 14}},
@@ -26,18 +27,23 @@ TEST_F(PaletteTest, StartsAsTheVgaBiosDefault) {
       {184, {16, 0, 0}},   {200, {8, 8, 16}},   {210, {16, 12, 8}},  {224, {11, 11, 16}}, {247, {11, 12, 16}},
       {248, {0, 0, 0}},    {255, {0, 0, 0}},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Entry(c.index), c.rgb) << "entry " << c.index;
 }
 
 TEST_F(PaletteTest, CycleMovesEachColourUpOneEntryAndWrapsAfterFourteen) {
   CyclePalette();
-  EXPECT_EQ(Entry(87), (std::array<uint8_t, 3>{DefaultVgaPalette[86][0], DefaultVgaPalette[86][1], DefaultVgaPalette[86][2]}));
-  EXPECT_EQ(Entry(86), (std::array<uint8_t, 3>{DefaultVgaPalette[99][0], DefaultVgaPalette[99][1], DefaultVgaPalette[99][2]}));
+  EXPECT_EQ(Entry(87),
+            (std::array<uint8_t, 3>{DefaultVgaPalette[86][0], DefaultVgaPalette[86][1], DefaultVgaPalette[86][2]}));
+  EXPECT_EQ(Entry(86),
+            (std::array<uint8_t, 3>{DefaultVgaPalette[99][0], DefaultVgaPalette[99][1], DefaultVgaPalette[99][2]}));
   for (int i = 88; i <= 99; ++i)
-    EXPECT_EQ(Entry(i), (std::array<uint8_t, 3>{DefaultVgaPalette[i - 1][0], DefaultVgaPalette[i - 1][1], DefaultVgaPalette[i - 1][2]}));
+    EXPECT_EQ(Entry(i), (std::array<uint8_t, 3>{DefaultVgaPalette[i - 1][0], DefaultVgaPalette[i - 1][1],
+                                                DefaultVgaPalette[i - 1][2]}));
   for (int k = 1; k < 14; ++k) CyclePalette();
   for (int i = 0; i < 256; ++i)
-    EXPECT_EQ(Entry(i), (std::array<uint8_t, 3>{DefaultVgaPalette[i][0], DefaultVgaPalette[i][1], DefaultVgaPalette[i][2]}))
+    EXPECT_EQ(Entry(i),
+              (std::array<uint8_t, 3>{DefaultVgaPalette[i][0], DefaultVgaPalette[i][1], DefaultVgaPalette[i][2]}))
         << "entry " << i;
 }
 
@@ -45,7 +51,8 @@ TEST_F(PaletteTest, CycleTouchesOnlyItsRange) {
   for (int k = 0; k < 5; ++k) CyclePalette();
   for (int i = 0; i < 256; ++i) {
     if (i >= 86 && i <= 99) continue;
-    EXPECT_EQ(Entry(i), (std::array<uint8_t, 3>{DefaultVgaPalette[i][0], DefaultVgaPalette[i][1], DefaultVgaPalette[i][2]}));
+    EXPECT_EQ(Entry(i),
+              (std::array<uint8_t, 3>{DefaultVgaPalette[i][0], DefaultVgaPalette[i][1], DefaultVgaPalette[i][2]}));
   }
 }
 
@@ -56,6 +63,7 @@ TEST_F(PaletteTest, FadeInRestoresTheCapturedColoursTopFirst) {
   FadeInTitleColours();
   EXPECT_EQ(HeadlessNow() - start, 35 * 6000);
   for (int i = 45; i <= 79; ++i)
-    EXPECT_EQ(Entry(i), (std::array<uint8_t, 3>{DefaultVgaPalette[i][0], DefaultVgaPalette[i][1], DefaultVgaPalette[i][2]}));
+    EXPECT_EQ(Entry(i),
+              (std::array<uint8_t, 3>{DefaultVgaPalette[i][0], DefaultVgaPalette[i][1], DefaultVgaPalette[i][2]}));
   EXPECT_EQ(Entry(80), (std::array<uint8_t, 3>{0, 0, 0}));
 }

@@ -164,8 +164,7 @@ TEST_F(PlayfieldTest, NextPreviewShowsRotationOneAtItsShiftAndHidesTheSameSquare
     for (auto [x0, y0] : origins)
       for (int py = 1; py <= 10; ++py)
         for (int px = 1; px <= 10; ++px) {
-          uint8_t expected =
-              k == KindBomb ? uint8_t(TilePixel(BombTile, py, px) + 8) : CurrentTile[py][px];
+          uint8_t expected = k == KindBomb ? uint8_t(TilePixel(BombTile, py, px) + 8) : CurrentTile[py][px];
           ASSERT_EQ(Pixel(x0 + px, y0 + py), expected) << "kind " << k;
           painted += expected != 0;
         }

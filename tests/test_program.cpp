@@ -91,8 +91,9 @@ TEST(ScriptRunner, AWholeCycleSavesTheNewEntryAndEndsThroughExit) {
   WriteFileBytes(dir.File("his.dat"), table);
   std::string script = "wait 1000\nkey Enter\nwait 600\nkey Enter\nwait 3400\n";
   for (int i = 0; i < 40; ++i) script += "key 2\nwait 150\n";
-  script += "wait 9000\ntype ace\nkey Enter\nwait 2000\nsnap table.png\nkey Space\nwait 2000\nkey Space\n"
-            "wait 1000\nkey Up\nwait 100\nkey Enter\n";
+  script +=
+      "wait 9000\ntype ace\nkey Enter\nwait 2000\nsnap table.png\nkey Space\nwait 2000\nkey Space\n"
+      "wait 1000\nkey Up\nwait 100\nkey Enter\n";
   WriteFileBytes(dir.File("cycle.txt"), std::vector<uint8_t>(script.begin(), script.end()));
   CommandResult r = RunCommand("cd '" + dir.Path() + "' && '" + ScriptRunner() + "' cycle.txt");
   EXPECT_EQ(r.Code, 1) << r.Output;
@@ -100,6 +101,7 @@ TEST(ScriptRunner, AWholeCycleSavesTheNewEntryAndEndsThroughExit) {
   ASSERT_EQ(saved.size(), 170u);
   EXPECT_EQ(std::string(saved.begin() + 1, saved.begin() + 8), "ACE]]]]");
   EXPECT_EQ(saved[0], 7);  // the slot's length byte is kept
-  EXPECT_EQ(std::vector<uint8_t>(saved.begin() + 17, saved.end()), std::vector<uint8_t>(table.begin(), table.begin() + 153));
+  EXPECT_EQ(std::vector<uint8_t>(saved.begin() + 17, saved.end()),
+            std::vector<uint8_t>(table.begin(), table.begin() + 153));
   EXPECT_FALSE(ReadFileBytes(dir.File("table.png")).empty());
 }

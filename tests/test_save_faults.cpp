@@ -41,7 +41,9 @@ TEST(SaveFaults, AKilledSaveNeverTearsTheTable) {
     ASSERT_GE(child, 0);
     if (child == 0) SaveForEver(name);
     // Let it run somewhere between nothing and a few saves.
-    struct timespec pause {0, long(random() % 3000) * 1000};
+    struct timespec pause {
+      0, long(random() % 3000) * 1000
+    };
     nanosleep(&pause, nullptr);
     kill(child, SIGKILL);
     int status = 0;

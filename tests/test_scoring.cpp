@@ -58,8 +58,14 @@ TEST_F(ScoringTest, PointsTripleWithEveryRowOfALanding) {
     int32_t points;
     int16_t levelAfter;
   } cases[] = {
-      {0, 0, 1, 5, 0},    {0, 0, 2, 20, 0},   {0, 0, 3, 65, 0},   {0, 0, 4, 200, 0},
-      {2, 0, 1, 15, 2},   {2, 0, 2, 60, 2},   {2, 0, 3, 195, 2},  {2, 0, 4, 600, 2},
+      {0, 0, 1, 5, 0},
+      {0, 0, 2, 20, 0},
+      {0, 0, 3, 65, 0},
+      {0, 0, 4, 200, 0},
+      {2, 0, 1, 15, 2},
+      {2, 0, 2, 60, 2},
+      {2, 0, 3, 195, 2},
+      {2, 0, 4, 600, 2},
       // The tenth line raises the level mid-landing: 5 + 15 + 90 + 270.
       {0, 8, 4, 380, 1},
   };
@@ -129,7 +135,8 @@ TEST_F(ScoringTest, ClearInACompletedRowEmptiesTheWellAndRowsAboveGoUnscored) {
   EXPECT_EQ(OccupiedWellCells(), 0);
   EXPECT_EQ(EffectTaken, 1);
   EXPECT_EQ(ShownSpecial, 0);
-  for (int r = 1; r <= 20; ++r) EXPECT_EQ(Playfield[0][r] + Playfield[11][r] + Playfield[12][r], 3) << "walls, row " << r;
+  for (int r = 1; r <= 20; ++r)
+    EXPECT_EQ(Playfield[0][r] + Playfield[11][r] + Playfield[12][r], 3) << "walls, row " << r;
   for (int c = 1; c <= 10; ++c) EXPECT_EQ(Playfield[c][19], 1) << "floor";
 }
 

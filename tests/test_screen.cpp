@@ -23,6 +23,7 @@ TEST_F(ScreenTest, WorkedLinesPlotExactlyTheirPixels) {
     int x1, y1, x2, y2;
     PixelSet expected;
   };
+  // clang-format off
   const Case cases[] = {
       {0, 0, 4, 2, {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}}},
       {0, 0, 4, 4, {{0, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}}},
@@ -30,6 +31,7 @@ TEST_F(ScreenTest, WorkedLinesPlotExactlyTheirPixels) {
       {5, 9, 5, 6, {{5, 6}, {5, 7}, {5, 8}, {5, 9}}},
       {9, 3, 6, 3, {{6, 3}, {7, 3}, {8, 3}, {9, 3}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ClearScreen();
     DrawLine(int16_t(c.x1), int16_t(c.y1), int16_t(c.x2), int16_t(c.y2), 5);
@@ -62,7 +64,7 @@ TEST_F(ScreenTest, LongLinesCoverTheirMajorAxisAndStopShortOnTheMinor) {
 }
 
 TEST_F(ScreenTest, ALineFromEitherEndCoversTheSamePixels) {
-  const int lines[][4] = {{160, 100, 0, 0},   {160, 100, 319, 37}, {3, 190, 300, 4},
+  const int lines[][4] = {{160, 100, 0, 0},    {160, 100, 319, 37}, {3, 190, 300, 4},
                           {160, 100, 17, 199}, {0, 0, 319, 199},    {250, 10, 251, 190}};
   for (const auto& l : lines) {
     ClearScreen();

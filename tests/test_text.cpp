@@ -32,6 +32,7 @@ static std::vector<std::string> Picture(const uint8_t* glyph, int rows) {
 static const uint8_t* Letter(char ch) { return &LetterFont[ch - 'A'][0][0]; }
 static const uint8_t* Digit(char ch) { return &DigitFont[ch - '0'][0][0]; }
 
+// clang-format off
 TEST(FontData, FixedGlyphsAreExact) {
   EXPECT_EQ(Picture(Letter('A'), 10), (std::vector<std::string>{
                                           "...#....", "..#.#...", "..#.#...", "..#.#...", "..###...",
@@ -52,6 +53,7 @@ TEST(FontData, FixedGlyphsAreExact) {
                                     }));
   EXPECT_EQ(Picture(Digit(':'), 8), std::vector<std::string>(8, "........"));
 }
+// clang-format on
 
 TEST(FontData, LettersFillTheirCellAndKeepTheEighthColumnEmptyButForG) {
   for (char ch = 'A'; ch <= 'Z'; ++ch) {
@@ -245,7 +247,9 @@ static void SetNumberText(const std::string& s) {
   for (size_t i = 0; i < s.size(); ++i) NumberText[i + 1] = uint8_t(s[i]);
 }
 
-static std::string NumberChars(int count) { return std::string(reinterpret_cast<const char*>(NumberText + 1), size_t(count)); }
+static std::string NumberChars(int count) {
+  return std::string(reinterpret_cast<const char*>(NumberText + 1), size_t(count));
+}
 
 TEST_F(TextTest, NumberFormsFillTheSharedBufferAndShowTheirCells) {
   enum Form { Plain, TwoDigits, Fixed };

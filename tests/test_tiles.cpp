@@ -40,6 +40,7 @@ TEST(BlockTiles, EachPictureKeepsToItsColoursAndBlackPixels) {
   };
   std::set<int> special = Range(53, 62);
   special.insert(143);
+  // clang-format off
   const Row rows[] = {
       {-1, {43, 45, 52, 210}, 0}, {0, Range(99, 103), 0},  {1, Range(32, 41), 0},   {2, Range(42, 45), 40},
       {3, Range(99, 103), 0},     {4, Range(37, 55), 0},   {5, {39, 41, 43}, 40},   {6, {69, 143}, 50},
@@ -48,6 +49,7 @@ TEST(BlockTiles, EachPictureKeepsToItsColoursAndBlackPixels) {
       {15, Range(86, 94), 0},     {16, {86, 88, 90}, 40},  {17, Range(86, 90), 0},  {18, Range(86, 90), 0},
       {19, Range(86, 90), 0},     {20, {86}, 96},          {21, special, 0},
   };
+  // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE("picture " + std::to_string(row.picture));
     for (int c : Colours(row.picture)) EXPECT_TRUE(row.allowed.count(c)) << "colour " << c;
@@ -58,6 +60,7 @@ TEST(BlockTiles, EachPictureKeepsToItsColoursAndBlackPixels) {
 }
 
 TEST(BlockTiles, StartUpStyleIsExact) {
+  // clang-format off
   const uint8_t expected[10][10] = {
       {56, 64, 63, 62, 61, 60, 59, 58, 57, 56}, {56, 57, 58, 62, 61, 60, 59, 58, 57, 56},
       {56, 57, 58, 59, 60, 60, 59, 58, 57, 56}, {56, 57, 58, 59, 60, 61, 62, 58, 57, 56},
@@ -65,6 +68,7 @@ TEST(BlockTiles, StartUpStyleIsExact) {
       {56, 57, 58, 59, 60, 61, 62, 58, 57, 56}, {56, 57, 58, 59, 60, 60, 59, 58, 57, 56},
       {56, 57, 58, 62, 61, 60, 59, 58, 57, 56}, {56, 64, 63, 62, 61, 60, 59, 58, 57, 56},
   };
+  // clang-format on
   for (int r = 1; r <= 10; ++r)
     for (int c = 1; c <= 10; ++c) EXPECT_EQ(TilePixel(11, r, c), expected[r - 1][c - 1]) << r << "," << c;
 }

@@ -41,6 +41,7 @@ TEST_F(TitleTest, RowFillFlipsOnlyAfterOneCellRuns) {
     const char* cells;
     const char* filled;
   };
+  // clang-format off
   const Case cases[] = {
       // a row that opens on background is outside at once
       {"..#...#..", "..#:::#...."},
@@ -56,6 +57,7 @@ TEST_F(TitleTest, RowFillFlipsOnlyAfterOneCellRuns) {
       // two one-cell runs side by side by a gap flip twice
       {".#.#..", ".#:#...."},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ClearScreen();
     EXPECT_EQ(FillRow(c.cells, 63), c.filled) << c.cells;

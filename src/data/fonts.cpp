@@ -8,6 +8,7 @@ constexpr uint8_t X = 1;
 
 // Capitals in one-pixel strokes, 7 columns wide; only the crossbar of G
 // reaches the eighth column. "]" is the blank, so it stays empty.
+// clang-format off
 const uint8_t LetterFont[29][10][8] = {
     {  // A
         {_,_,_,X,_,_,_,_},
@@ -358,8 +359,10 @@ const uint8_t LetterFont[29][10][8] = {
         {_,_,_,_,_,_,_,_},
     },
 };
+// clang-format on
 
 // ":" is the blank cell the fixed-width numbers pad with.
+// clang-format off
 const uint8_t DigitFont[11][8][8] = {
     {  // 0
         {_,_,X,X,X,X,_,_},
@@ -472,8 +475,10 @@ const uint8_t DigitFont[11][8][8] = {
         {_,_,_,_,_,_,_,_},
     },
 };
+// clang-format on
 
 // The font has no minus; a negative SPEED still has to read as one.
+// clang-format off
 const uint8_t DigitMinusGlyph[8][8] = {
     {_,_,_,_,_,_,_,_},
     {_,_,_,_,_,_,_,_},
@@ -484,3 +489,4 @@ const uint8_t DigitMinusGlyph[8][8] = {
     {_,_,_,_,_,_,_,_},
     {_,_,_,_,_,_,_,_},
 };
+// clang-format on

@@ -2,8 +2,15 @@
 
 // Kind, rotation 1..4, block 1..4. Index 0 of rotation and block is unused,
 // so the tables read as the rules count.
-#define R(a, b, c, d, e, f, g, h) {{0, 0}, {a, b}, {c, d}, {e, f}, {g, h}}
-#define Z {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}
+#define R(a, b, c, d, e, f, g, h)            \
+  {                                          \
+    {0, 0}, {a, b}, {c, d}, {e, f}, { g, h } \
+  }
+#define Z                                    \
+  {                                          \
+    {0, 0}, {0, 0}, {0, 0}, {0, 0}, { 0, 0 } \
+  }
+// clang-format off
 constexpr CellOffset PieceShapeTable[8][5][5] = {
     // 0 square
     {Z, R(0, 0, 0, 1, 1, 0, 1, 1), R(0, 0, 0, 1, 1, 0, 1, 1), R(0, 0, 0, 1, 1, 0, 1, 1), R(0, 0, 0, 1, 1, 0, 1, 1)},
@@ -22,6 +29,7 @@ constexpr CellOffset PieceShapeTable[8][5][5] = {
     // 7 bomb: four blocks in one cell
     {Z, R(0, 0, 0, 0, 0, 0, 0, 0), R(0, 0, 0, 0, 0, 0, 0, 0), R(0, 0, 0, 0, 0, 0, 0, 0), R(0, 0, 0, 0, 0, 0, 0, 0)},
 };
+// clang-format on
 #undef R
 
 // The pixel form, ten times the cell form, made from it so the two always
@@ -38,8 +46,10 @@ static constexpr auto MakePixelTable() {
 }
 static constexpr auto PixelForm = MakePixelTable();
 
-#define ROW(k, r) {PixelForm.T[k][r][0], PixelForm.T[k][r][1], PixelForm.T[k][r][2], PixelForm.T[k][r][3], PixelForm.T[k][r][4]}
-#define KIND(k) {ROW(k, 0), ROW(k, 1), ROW(k, 2), ROW(k, 3), ROW(k, 4)}
+#define ROW(k, r) \
+  { PixelForm.T[k][r][0], PixelForm.T[k][r][1], PixelForm.T[k][r][2], PixelForm.T[k][r][3], PixelForm.T[k][r][4] }
+#define KIND(k) \
+  { ROW(k, 0), ROW(k, 1), ROW(k, 2), ROW(k, 3), ROW(k, 4) }
 const CellOffset PiecePixelTable[8][5][5] = {KIND(0), KIND(1), KIND(2), KIND(3), KIND(4), KIND(5), KIND(6), KIND(7)};
 #undef KIND
 #undef ROW

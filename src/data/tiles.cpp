@@ -3,6 +3,7 @@
 // Styles 13..20 take their colours from the cycled range, so they shimmer in play.
 #include "data/tiles.h"
 
+// clang-format off
 const uint8_t BlockTiles[23][10][10] = {
     {  // -1: bomb
         {210, 210, 210, 210,  45, 210,  45, 210, 210, 210},
@@ -281,3 +282,4 @@ const uint8_t BlockTiles[23][10][10] = {
         { 60,  60,  60,  60,  60,  60,  60,  60,  60,  60},
     },
 };
+// clang-format on

@@ -1,3 +1,4 @@
+// clang-format off
 // The title lettering, drawn by tools/draw-logo/draw_logo.py; this table
 // is the master copy. The picture below shows it filled: # outline,
 // : inside, + a corner gap that a dot closes after the fill.

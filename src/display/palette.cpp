@@ -9,7 +9,8 @@ void CyclePalette() {
   // the last step left it.
   for (int i = 86; i <= 99; ++i) GetPaletteColor(uint8_t(i), SavedPaletteR[i], SavedPaletteG[i], SavedPaletteB[i]);
   SetPaletteColor(86, SavedPaletteR[99], SavedPaletteG[99], SavedPaletteB[99]);
-  for (int i = 87; i <= 99; ++i) SetPaletteColor(uint8_t(i), SavedPaletteR[i - 1], SavedPaletteG[i - 1], SavedPaletteB[i - 1]);
+  for (int i = 87; i <= 99; ++i)
+    SetPaletteColor(uint8_t(i), SavedPaletteR[i - 1], SavedPaletteG[i - 1], SavedPaletteB[i - 1]);
 }
 
 void CaptureTitleColours() {

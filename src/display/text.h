@@ -23,8 +23,8 @@ void DrawDigitGlyph(uint8_t ch, int16_t x, int16_t y);
 
 // The three number forms. Each leaves the characters past its own length
 // as they were.
-void NumberPlain(int32_t value);             // decimal conversion
-void NumberTwoDigits(int32_t value);         // "05" for 5; plain from 10 on
+void NumberPlain(int32_t value);                  // decimal conversion
+void NumberTwoDigits(int32_t value);              // "05" for 5; plain from 10 on
 void NumberFixedWidth(int32_t value, int width);  // positions 2..width preset to ":"
 
 // Draws NumberText positions 1..count with DrawDigitGlyph at (x0 + 8i, y0).

@@ -58,8 +58,7 @@ void CheckHighScoreIo(int result, const char* where) {
 void LoadHighScores() {
   CheckHighScoreIo(RecordFileOpen(HighScoreFile, HighScoreFileName), "LoadHighScores");
   for (int k = 1; k <= HighScoreEntries; ++k)
-    CheckHighScoreIo(RecordFileRead(HighScoreFile, HighScoreTable[k].Bytes, HighScoreRecordSize),
-                     "LoadHighScores");
+    CheckHighScoreIo(RecordFileRead(HighScoreFile, HighScoreTable[k].Bytes, HighScoreRecordSize), "LoadHighScores");
   // Left open: the first save replaces it.
 }
 
@@ -104,8 +103,7 @@ static void ReadName() {
 static void SaveHighScores() {
   CheckHighScoreIo(RecordFileCreate(HighScoreFile, HighScoreFileName), "EnterHighScore");
   for (int k = 1; k <= HighScoreEntries; ++k)
-    CheckHighScoreIo(RecordFileWrite(HighScoreFile, HighScoreTable[k].Bytes, HighScoreRecordSize),
-                     "EnterHighScore");
+    CheckHighScoreIo(RecordFileWrite(HighScoreFile, HighScoreTable[k].Bytes, HighScoreRecordSize), "EnterHighScore");
   // In place before the table is shown, so a window closed while it is up
   // loses nothing.
   CheckHighScoreIo(RecordFileFlush(HighScoreFile), "EnterHighScore");

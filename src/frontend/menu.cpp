@@ -52,10 +52,12 @@ struct MenuLine {
   int16_t Y;
   std::string_view Text;
 };
+// clang-format off
 static constexpr MenuLine MenuLines[] = {
     {25, "START"},           {45, "BLOCKS]STYLE["}, {65, "BACKGROUND]STYLE["}, {85, "START]LEVEL["},
     {105, "SEE]HIGHSCORES"}, {145, "EXIT"},         {125, "CONTROLS"},         {175, "PRESS]S]TO]SEE]BACKGROUND"},
 };
+// clang-format on
 
 void DrawMenuPanel() {
   for (int y = 20; y <= 165; ++y)
@@ -145,8 +147,7 @@ static void StepSetting(uint8_t entry) {
       QuitRequested = 1;
       LoseSequence();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

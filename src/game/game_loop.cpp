@@ -42,30 +42,17 @@ void RunKeyCommand(uint8_t key) {
       // that is its leading 0; its scan code is read on the next pass.
       GetKey();
       break;
-    case 32:
-      RotatePiece(-1);
-      break;
+    case 32: RotatePiece(-1); break;
     case '2':
-    case 'P':
-      DropPiece();
-      break;
+    case 'P': DropPiece(); break;
     case '4':
-    case 'K':
-      MovePieceLeft();
-      break;
-    case '5':
-      FallStep();
-      break;
+    case 'K': MovePieceLeft(); break;
+    case '5': FallStep(); break;
     case '6':
-    case 'M':
-      MovePieceRight();
-      break;
+    case 'M': MovePieceRight(); break;
     case '8':
-    case 'H':
-      RotatePiece(+1);
-      break;
-    default:
-      break;
+    case 'H': RotatePiece(+1); break;
+    default: break;
   }
 }
 

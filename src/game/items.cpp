@@ -59,9 +59,7 @@ void ApplySpecial() {
         for (int r = 0; r <= 18; ++r) Playfield[c][r] = 0;
       EraseWellRows(18);
       break;
-    case SpecialUpLevel:
-      LevelUp();
-      break;
+    case SpecialUpLevel: LevelUp(); break;
     case SpecialSlowDown:
       SpeedSetting = int16_t(SpeedSetting + 1);
       DeriveFallDelay();
@@ -99,8 +97,7 @@ void ApplySpecial() {
       }
       RedrawWell();
       break;
-    default:
-      break;
+    default: break;
   }
   EffectTaken = 1;
   DrawSpeed();

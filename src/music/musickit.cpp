@@ -63,8 +63,7 @@ int16_t ReadModuleFile(const char* fileName, void*& data, long& size) {
   int16_t result = MusicNotAModule;
   struct stat about;
   // A folder opens on some systems but is no module.
-  if (fstat(fileno(file), &about) == 0 && S_ISREG(about.st_mode) && about.st_size > 0 &&
-      about.st_size <= LONG_MAX) {
+  if (fstat(fileno(file), &about) == 0 && S_ISREG(about.st_mode) && about.st_size > 0 && about.st_size <= LONG_MAX) {
     long length = long(about.st_size);
     data = std::malloc(size_t(length));
     if (!data) {
@@ -82,8 +81,7 @@ int16_t ReadModuleFile(const char* fileName, void*& data, long& size) {
   return result;
 }
 
-int16_t LoadAndStart(int16_t device, uint16_t rate, uint8_t effectSwitch, uint8_t repeatMode,
-                     const char* fileName) {
+int16_t LoadAndStart(int16_t device, uint16_t rate, uint8_t effectSwitch, uint8_t repeatMode, const char* fileName) {
   void* data = nullptr;
   long size = 0;
   int16_t read = ReadModuleFile(fileName, data, size);

@@ -19,8 +19,8 @@ extern bool PaletteChanged;
 constexpr int KeyBufferSize = 15;
 // Returns false when the buffer was full and the key was dropped.
 bool PushBiosKey(uint8_t ascii, uint8_t scan);
-bool BiosKeyWaiting();   // a key in the buffer, or the scan code half of one
-uint8_t TakeBiosKey();   // call only when BiosKeyWaiting()
+bool BiosKeyWaiting();  // a key in the buffer, or the scan code half of one
+uint8_t TakeBiosKey();  // call only when BiosKeyWaiting()
 void ClearBiosKeys();
 
 // The random generator: a 32-bit linear congruential sequence, the kind a

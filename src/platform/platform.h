@@ -77,9 +77,9 @@ enum IoError : int {
 
 struct RecordFile {
   int Descriptor = -1;
-  bool Created = false;       // made by RecordFileCreate: renamed into place on close
-  char Name[256] = {};        // the file the records belong to
-  char TempName[288] = {};    // where a new table is written before it replaces Name
+  bool Created = false;     // made by RecordFileCreate: renamed into place on close
+  char Name[256] = {};      // the file the records belong to
+  char TempName[288] = {};  // where a new table is written before it replaces Name
 };
 
 // Opens an existing file for reading and writing.

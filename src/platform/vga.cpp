@@ -12,6 +12,7 @@ bool PaletteChanged = true;
 // the 16 text colours, a 16-step grey ramp, 216 hues (nine groups of 24:
 // high, medium and low intensity, each at high, medium and low saturation)
 // and 8 black entries.
+// clang-format off
 static constexpr uint8_t TextColours[16][3] = {
     {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
     {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
@@ -59,6 +60,7 @@ const uint8_t DefaultVgaPalette[256][3] = {
 #undef ROW8
 #undef ROW
 };
+// clang-format on
 
 void LoadDefaultPalette() {
   std::memcpy(Palette, DefaultVgaPalette, sizeof Palette);

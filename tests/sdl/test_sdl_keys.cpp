@@ -16,6 +16,7 @@ struct KeyCase {
   uint8_t Scan;
 };
 
+// clang-format off
 const KeyCase KeyCases[] = {
     {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, KeyCode, 13, 28},
     {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NUM, KeyCode, 13, 28},
@@ -66,6 +67,7 @@ const KeyCase KeyCases[] = {
     {"Ctrl on the QWERTY C place of another letter", SDL_SCANCODE_C, SDLK_j, KMOD_LCTRL, KeyNone, 0, 0},
     {"Ctrl+Break", SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL, KeyInterrupt, 0, 0},
 };
+// clang-format on
 
 TEST(SdlKeys, KeyDownGivesTheBiosCode) {
   for (const KeyCase& c : KeyCases) {

@@ -14,14 +14,14 @@ TEST(SdlPicture, FourByThreeCentredWithBlackBorders) {
     int OutW, OutH;
     PictureRect Want;
   } cases[] = {
-      {960, 720, {0, 0, 960, 720}},       // the window as it opens
-      {1920, 1080, {240, 0, 1440, 1080}}, // wide screen: bars left and right
+      {960, 720, {0, 0, 960, 720}},        // the window as it opens
+      {1920, 1080, {240, 0, 1440, 1080}},  // wide screen: bars left and right
       {1366, 768, {171, 0, 1024, 768}},
-      {800, 800, {0, 100, 800, 600}},     // tall window: bars above and below
-      {640, 400, {53, 0, 533, 400}},      // the raw 320 x 200 shape is too wide for 4:3
-      {501, 700, {0, 162, 501, 376}},     // odd sizes round to the nearest pixel
+      {800, 800, {0, 100, 800, 600}},  // tall window: bars above and below
+      {640, 400, {53, 0, 533, 400}},   // the raw 320 x 200 shape is too wide for 4:3
+      {501, 700, {0, 162, 501, 376}},  // odd sizes round to the nearest pixel
       {1, 1, {0, 0, 1, 1}},
-      {0, 480, {0, 0, 0, 0}},             // minimised
+      {0, 480, {0, 0, 0, 0}},  // minimised
   };
   for (const Case& c : cases) {
     PictureRect r = PictureDestination(c.OutW, c.OutH);
@@ -33,10 +33,10 @@ TEST(SdlPicture, FourByThreeCentredWithBlackBorders) {
 }
 
 TEST(SdlPicture, PreScaleReachesTheDestinationWithinOneSourcePixel) {
-  EXPECT_EQ(PreScaleFactor(960, 320, 0), 3);   // exact: nothing left to smooth across
-  EXPECT_EQ(PreScaleFactor(720, 200, 0), 4);   // 800 rows shrunk to 720
+  EXPECT_EQ(PreScaleFactor(960, 320, 0), 3);  // exact: nothing left to smooth across
+  EXPECT_EQ(PreScaleFactor(720, 200, 0), 4);  // 800 rows shrunk to 720
   EXPECT_EQ(PreScaleFactor(2160, 200, 0), 11);
-  EXPECT_EQ(PreScaleFactor(150, 200, 0), 1);   // smaller than the screen: no stretch
+  EXPECT_EQ(PreScaleFactor(150, 200, 0), 1);  // smaller than the screen: no stretch
   EXPECT_EQ(PreScaleFactor(0, 200, 0), 1);
   EXPECT_EQ(PreScaleFactor(2160, 200, 2048), 10);  // kept inside the largest texture
   EXPECT_EQ(PreScaleFactor(2160, 200, 100), 1);
@@ -109,10 +109,7 @@ TEST(SdlPicture, BitRunsAreTheChangedStripesInOrder) {
     int Bits;
     std::vector<std::pair<int, int>> Runs;
   } cases[] = {
-      {0x0000, 16, {}},
-      {0xffff, 16, {{0, 15}}},
-      {0x8001, 16, {{0, 0}, {15, 15}}},
-      {0x0f0c, 16, {{2, 3}, {8, 11}}},
+      {0x0000, 16, {}},  {0xffff, 16, {{0, 15}}}, {0x8001, 16, {{0, 0}, {15, 15}}}, {0x0f0c, 16, {{2, 3}, {8, 11}}},
       {0x30000, 16, {}},  // bits past the stripes are not looked at
   };
   for (const Case& c : cases) {

@@ -16,11 +16,11 @@ TEST(XPicture, TransformStepsForWindowSizes) {
     int OutW, OutH;
     int32_t PreX, PreY, FinalX, FinalY;
   } cases[] = {
-      {960, 720, 21845, 16384, 65536, 72818},     // 3 x 4 pre-scale, 960 x 800 shrunk to 960 x 720
-      {1920, 1080, 13107, 10923, 72818, 72818},   // 1440 x 1080 from 1600 x 1200
-      {640, 480, 32768, 21845, 65536, 81920},     // 640 x 600 shrunk to 480 rows
-      {501, 700, 32768, 32768, 83719, 69719},     // odd size: 501 x 376 from 640 x 400
-      {320, 200, 65536, 65536, 78545, 65536},     // 267 x 200: a shrink, no pre-scale
+      {960, 720, 21845, 16384, 65536, 72818},    // 3 x 4 pre-scale, 960 x 800 shrunk to 960 x 720
+      {1920, 1080, 13107, 10923, 72818, 72818},  // 1440 x 1080 from 1600 x 1200
+      {640, 480, 32768, 21845, 65536, 81920},    // 640 x 600 shrunk to 480 rows
+      {501, 700, 32768, 32768, 83719, 69719},    // odd size: 501 x 376 from 640 x 400
+      {320, 200, 65536, 65536, 78545, 65536},    // 267 x 200: a shrink, no pre-scale
   };
   for (const Case& c : cases) {
     PictureRect d = PictureDestination(c.OutW, c.OutH);
@@ -39,11 +39,16 @@ TEST(XPicture, TransformStepsForWindowSizes) {
 TEST(XPicture, ChangedSpanCoversEveryPixelThatReadsIt) {
   struct Side {
     int Source, Destination;
-  } sides[] = {{320, 960}, {200, 800}, {800, 720}, {960, 960}, {640, 501}, {400, 376}, {200, 2200}, {2200, 2160}, {320, 301}};
+  } sides[] = {{320, 960}, {200, 800},  {800, 720},   {960, 960}, {640, 501},
+               {400, 376}, {200, 2200}, {2200, 2160}, {320, 301}};
   for (const Side& side : sides) {
     const int32_t step = ScaleStepFixed(side.Source, side.Destination);
     const double s = double(step) / 65536.0;
-    const int spans[][2] = {{0, 0}, {0, side.Source - 1}, {side.Source - 1, side.Source - 1}, {7, 7}, {13, 40},
+    const int spans[][2] = {{0, 0},
+                            {0, side.Source - 1},
+                            {side.Source - 1, side.Source - 1},
+                            {7, 7},
+                            {13, 40},
                             {side.Source / 2, side.Source / 2 + 1}};
     for (const auto& span : spans) {
       const int first = span[0], last = span[1];

@@ -72,9 +72,9 @@ int8_t ToSample(double v) {
 struct Instrument {
   const char* Name;
   std::vector<int8_t> Data;
-  int Volume;       // 0..64
-  int LoopStart;    // bytes
-  int LoopLength;   // bytes; 0 = one-shot
+  int Volume;      // 0..64
+  int LoopStart;   // bytes
+  int LoopLength;  // bytes; 0 = one-shot
 };
 
 // Played at C-2 a sample runs at 8287 Hz; drums are played at C-3, 16574 Hz.
@@ -230,9 +230,11 @@ struct Pattern {
   Cell Cells[Rows][Channels];
 };
 
+// clang-format off
 const int Periods[36] = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
                          428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
                          214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113};
+// clang-format on
 
 int PitchClass(const std::string& name, size_t& at) {
   static const int Base[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
@@ -262,8 +264,8 @@ int NoteOf(const std::string& name) {
 }
 
 struct Chord {
-  int Root;   // pitch class
-  int Arp;    // 0xy of the arpeggio effect
+  int Root;  // pitch class
+  int Arp;   // 0xy of the arpeggio effect
 };
 
 std::vector<Chord> ChordsOf(const std::string& text) {
@@ -371,7 +373,10 @@ void WriteBass(Pattern& p, const std::string& chords, const std::vector<std::str
         case 'O': add = 12; break;
         case 'F': add = 7; break;
         case 'T': add = 10; break;
-        case '-': c.Effect = 0xC; c.Param = 0; break;
+        case '-':
+          c.Effect = 0xC;
+          c.Param = 0;
+          break;
         default: break;
       }
       if (add >= 0) {
@@ -393,9 +398,15 @@ void WriteDrums(Pattern& p, const std::vector<std::string>& bars) {
       switch (beat[size_t(r)]) {
         case 'K': sample = Kick; break;
         case 'S': sample = Snare; break;
-        case 's': sample = Snare; volume = 20; break;
+        case 's':
+          sample = Snare;
+          volume = 20;
+          break;
         case 'H': sample = Hat; break;
-        case 'h': sample = Hat; volume = 14; break;
+        case 'h':
+          sample = Hat;
+          volume = 14;
+          break;
         case 'O': sample = OpenHat; break;
         default: break;
       }
@@ -556,16 +567,16 @@ int main(int argc, char** argv) {
     if (in.Data.size() % 2) in.Data.push_back(0);
 
   std::vector<Pattern> patterns;
-  patterns.push_back(Intro());                                        // 0
-  patterns.push_back(Theme(ThemeCall, ChordsThemeCall));              // 1
-  patterns.push_back(Theme(ThemeAnswer, ChordsThemeAnswer));          // 2
-  patterns.push_back(Theme(ThemeAnswerRise, ChordsThemeAnswer));      // 3
-  patterns.push_back(Bridge(BridgeFirst, ChordsBridgeFirst));         // 4
-  patterns.push_back(Bridge(BridgeSecond, ChordsBridgeSecond));       // 5
-  patterns.push_back(Bridge(BridgeSecondTurn, ChordsBridgeTurn));     // 6
-  patterns.push_back(Breakdown(BreakdownFirst, ChordsBreakFirst, BassBreak, DrumsBreak));   // 7
-  patterns.push_back(Breakdown(BreakdownSecond, ChordsBreakSecond, BassBuild, DrumsBuild)); // 8
-  patterns.push_back(Theme(ThemeAnswerHome, ChordsThemeAnswer));      // 9
+  patterns.push_back(Intro());                                                               // 0
+  patterns.push_back(Theme(ThemeCall, ChordsThemeCall));                                     // 1
+  patterns.push_back(Theme(ThemeAnswer, ChordsThemeAnswer));                                 // 2
+  patterns.push_back(Theme(ThemeAnswerRise, ChordsThemeAnswer));                             // 3
+  patterns.push_back(Bridge(BridgeFirst, ChordsBridgeFirst));                                // 4
+  patterns.push_back(Bridge(BridgeSecond, ChordsBridgeSecond));                              // 5
+  patterns.push_back(Bridge(BridgeSecondTurn, ChordsBridgeTurn));                            // 6
+  patterns.push_back(Breakdown(BreakdownFirst, ChordsBreakFirst, BassBreak, DrumsBreak));    // 7
+  patterns.push_back(Breakdown(BreakdownSecond, ChordsBreakSecond, BassBuild, DrumsBuild));  // 8
+  patterns.push_back(Theme(ThemeAnswerHome, ChordsThemeAnswer));                             // 9
   // The last row of the last pattern goes straight back to the intro.
   patterns[9].Cells[Rows - 1][BassChannel].Effect = 0xB;
   patterns[9].Cells[Rows - 1][BassChannel].Param = 0;

@@ -297,6 +297,7 @@ def picture(F, O, gaps):
 def emit(O, gaps, path):
     dots = sorted(gaps)
     with open(path, 'w') as f:
+        f.write('// clang-format off\n')
         f.write('// The title lettering, drawn by tools/draw-logo/draw_logo.py; this table\n')
         f.write('// is the master copy. The picture below shows it filled: # outline,\n')
         f.write('// : inside, + a corner gap that a dot closes after the fill.\n//\n')

@@ -103,9 +103,7 @@ void HeadlessReset() {
   SetRandomSeed(ScriptSeed);
 }
 
-void HeadlessSetStartTime(int hours, int minutes, int seconds) {
-  StartSeconds = hours * 3600 + minutes * 60 + seconds;
-}
+void HeadlessSetStartTime(int hours, int minutes, int seconds) { StartSeconds = hours * 3600 + minutes * 60 + seconds; }
 void HeadlessSetSeed(uint32_t seed) {
   ScriptSeed = seed;
   SetRandomSeed(seed);
@@ -167,6 +165,7 @@ bool HeadlessKeyByName(const std::string& name, uint8_t& ascii, uint8_t& scan) {
     const char* Name;
     uint8_t Ascii, Scan;
   };
+  // clang-format off
   static const Named Keys[] = {
       {"Enter", 13, 28}, {"Esc", 27, 1},    {"Space", 32, 57}, {"Backspace", 8, 14}, {"Tab", 9, 15},
       {"Up", 0, 72},     {"Down", 0, 80},   {"Left", 0, 75},   {"Right", 0, 77},     {"Home", 0, 71},
@@ -174,6 +173,7 @@ bool HeadlessKeyByName(const std::string& name, uint8_t& ascii, uint8_t& scan) {
       {"F1", 0, 59},     {"F2", 0, 60},     {"F3", 0, 61},     {"F4", 0, 62},        {"F5", 0, 63},
       {"F6", 0, 64},     {"F7", 0, 65},     {"F8", 0, 66},     {"F9", 0, 67},        {"F10", 0, 68},
   };
+  // clang-format on
   for (const Named& k : Keys) {
     if (name == k.Name) {
       ascii = k.Ascii;

@@ -46,7 +46,7 @@ const std::vector<std::string>& HeadlessTextLines();
 int HeadlessVideoMode();
 // The audio output of the last AudioOpen, so tests can pull samples.
 bool HeadlessAudioIsOpen();
-int HeadlessAudioRate();      // as passed to the last AudioOpen
+int HeadlessAudioRate();  // as passed to the last AudioOpen
 int HeadlessAudioChannels();
 // false makes AudioOpen fail, as on a machine without a sound output.
 void HeadlessSetAudioAvailable(bool available);

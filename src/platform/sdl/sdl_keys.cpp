@@ -44,9 +44,7 @@ void HandleKeyDown(const SDL_KeyboardEvent& event, int64_t now) {
   TypematicPress(scancode, now);
   BiosKey key;
   switch (TranslateKeyDown(scancode, event.keysym.sym, event.keysym.mod, key)) {
-    case KeyCode:
-      PushKey(key);
-      break;
+    case KeyCode: PushKey(key); break;
     case KeyFullScreen:
       TypematicStop();
       ToggleFullScreen();
@@ -55,12 +53,9 @@ void HandleKeyDown(const SDL_KeyboardEvent& event, int64_t now) {
       TypematicStop();
       WriteScreenshot();
       break;
-    case KeyInterrupt:
-      RequestInterrupt();
-      break;
+    case KeyInterrupt: RequestInterrupt(); break;
     case KeyText:  // the text input event brings the character
-    case KeyNone:
-      break;
+    case KeyNone: break;
   }
 }
 
@@ -76,25 +71,15 @@ void HandleText(const char* text) {
 
 void HandleEvent(const SDL_Event& event, int64_t now) {
   switch (event.type) {
-    case SDL_KEYDOWN:
-      HandleKeyDown(event.key, now);
-      break;
-    case SDL_KEYUP:
-      TypematicRelease(event.key.keysym.scancode);
-      break;
-    case SDL_TEXTINPUT:
-      HandleText(event.text.text);
-      break;
-    case SDL_QUIT:
-      RequestInterrupt();
-      break;
+    case SDL_KEYDOWN: HandleKeyDown(event.key, now); break;
+    case SDL_KEYUP: TypematicRelease(event.key.keysym.scancode); break;
+    case SDL_TEXTINPUT: HandleText(event.text.text); break;
+    case SDL_QUIT: RequestInterrupt(); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) TypematicStop();
       HandleWindowEvent(event);
       break;
-    default:
-      HandleWindowEvent(event);
-      break;
+    default: HandleWindowEvent(event); break;
   }
 }
 

@@ -33,7 +33,7 @@ void StartPlatform() {
   // SDL would turn SIGINT into a quit event only once its events are up;
   // the signals are caught here instead, from the first moment.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);

@@ -104,7 +104,8 @@ void ExpandRow(const uint32_t* source, const ScaleRun* runs, int count, uint32_t
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) void BlendRows(const uint32_t* a, const uint32_t* b, int weight, int width, uint32_t* out) {
+__attribute__((target_clones("avx2", "default"))) void BlendRows(const uint32_t* a, const uint32_t* b, int weight,
+                                                                 int width, uint32_t* out) {
   if (weight <= 0) {
     std::memcpy(out, a, size_t(width) * sizeof(uint32_t));
     return;

@@ -48,8 +48,10 @@ void WaitMilliseconds(int ms) {
   int64_t deadline = now + int64_t(ms) * 1000;
   if (PictureOpen()) {
     PumpEvents(now);
-    if (int64_t(ms) * 1000 >= FrameMicros) PresentPicture(now);
-    else PresentIfDue(now);
+    if (int64_t(ms) * 1000 >= FrameMicros)
+      PresentPicture(now);
+    else
+      PresentIfDue(now);
   }
   for (;;) {
     now = MicrosNow();
@@ -78,8 +80,10 @@ void PaceGamePass() {
   if (sleep <= 0) return;
   // With a window the sleep is a wait for the next event, so a key ends it
   // at once and reaches the game without waiting out the lead.
-  if (PictureOpen()) WaitForEventUntil(now + sleep);
-  else SleepUntilMicros(now + sleep);
+  if (PictureOpen())
+    WaitForEventUntil(now + sleep);
+  else
+    SleepUntilMicros(now + sleep);
 }
 
 ClockReading ReadClock() {

@@ -199,9 +199,9 @@ int DrawChangedRows(SDL_Surface* drawn) {
       opened = 0;
       continue;
     }
-    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawn->pixels) +
-                                                size_t(Dest.Y + y) * size_t(drawn->pitch)) +
-                    Dest.X;
+    uint32_t* out =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawn->pixels) + size_t(Dest.Y + y) * size_t(drawn->pitch)) +
+        Dest.X;
     const uint32_t* a = WidenedSourceRow(t.A);
     const uint32_t* b = t.Weight ? WidenedSourceRow(t.B) : a;
     int now[Stripes], nowOpen = 0;
@@ -308,8 +308,8 @@ bool OpenPicture() {
   // graphics card is a software renderer many times dearer than the image.
   // Elsewhere (Wayland, KMS) SDL's own choice stands.
   if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  Window = SDL_CreateWindow("blockwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                            SDL_WINDOW_RESIZABLE);
+  Window =
+      SDL_CreateWindow("blockwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, SDL_WINDOW_RESIZABLE);
   // The server's stretch when it can; then the window needs no surface.
   // BLOCKWELL_SOFTWARE_PICTURE=1 keeps the stretch here, for a slow server
   // and for comparing the two.
@@ -429,17 +429,12 @@ int64_t NextPresentAt() { return LastPresent + FrameMicros; }
 void HandleWindowEvent(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT) return;
   switch (event.window.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-      RequestInterrupt();
-      break;
+    case SDL_WINDOWEVENT_CLOSE: RequestInterrupt(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
-      Redraw = true;
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_SHOWN: Redraw = true; break;
+    default: break;
   }
 }
 
@@ -463,8 +458,8 @@ bool ReadWindowPixels(std::vector<uint32_t>& pixels, int& w, int& h) {
   h = surface->h;
   pixels.resize(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y)
-    std::memcpy(&pixels[size_t(y) * size_t(w)], static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
-                size_t(w) * 4);
+    std::memcpy(&pixels[size_t(y) * size_t(w)],
+                static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch), size_t(w) * 4);
   return true;
 }
 
