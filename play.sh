@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 blockwell_install "${blockwell_packages[@]}"
 # Only what playing needs: the game, its music and the blank table.
-cmake -S . -B build >/dev/null
+cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
 cmake --build build -j "$(nproc)" --target blockwell endless-mod blank-hisdat
 mkdir -p run
 # A table or a module already there is the player's and stays.

@@ -1,7 +1,7 @@
 // Any bytes as "endless.mod": the music kit loads them and renders a few
 // seconds, through the normal sink and through the PC speaker.
 #include "fuzz_support.h"
-#include "music/musickit.h"
+#include "musickit/musickit.h"
 #include "platform/headless/headless.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

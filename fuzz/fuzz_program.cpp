@@ -2,7 +2,7 @@
 // random moments: title, menu and its entries, games at every start level,
 // pauses, name entry, the table, EXIT.
 #include "fuzz_support.h"
-#include "music/musickit.h"
+#include "musickit/musickit.h"
 #include "platform/headless/headless.h"
 #include "shell/program.h"
 

@@ -1,5 +1,8 @@
 #include "fuzz_support.h"
 
+#include "frontend/game_over.h"
+#include "platform/platform.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -7,6 +10,7 @@
 void EnterScratchFolder() {
   static bool made = false;
   if (made) return;
+  SetWayOut(LeaveProgram);
   char pattern[] = "/tmp/blockwell-fuzz-XXXXXX";
   if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
   made = true;

@@ -1,11 +1,17 @@
 #include "support.h"
 
+#include "frontend/game_over.h"
+#include "platform/platform.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sys/wait.h>
+
+// The program's way out, handed over as the program's main does.
+static const bool WayOutHandedOver = (SetWayOut(LeaveProgram), true);
 
 TempDir::TempDir() {
   char pattern[] = "/tmp/blockwell-test-XXXXXX";

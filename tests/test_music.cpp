@@ -3,7 +3,7 @@
 #include "support.h"
 
 #include "music/music.h"
-#include "music/musickit.h"
+#include "musickit/musickit.h"
 #include "platform/platform.h"
 
 #include <xmp.h>

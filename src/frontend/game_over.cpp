@@ -3,7 +3,7 @@
 #include "display/backgrounds.h"
 #include "display/screen.h"
 #include "display/text.h"
-#include "music/musickit.h"
+#include "musickit/musickit.h"
 #include "platform/platform.h"
 
 uint8_t GameOver;

@@ -6,7 +6,7 @@
 #include "display/screen.h"
 #include "display/text.h"
 #include "game/counters.h"
-#include "music/musickit.h"
+#include "musickit/musickit.h"
 #include "shell/program.h"
 
 HighScoreRecord HighScoreTable[HighScoreEntries + 1];

@@ -1,7 +1,7 @@
 // Starting the background music, the first thing the program does.
 #include "music/music.h"
 
-#include "music/musickit.h"
+#include "musickit/musickit.h"
 #include "platform/platform.h"
 
 int16_t MusicDevice;

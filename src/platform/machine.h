@@ -23,6 +23,12 @@ bool BiosKeyWaiting();  // a key in the buffer, or the scan code half of one
 uint8_t TakeBiosKey();  // call only when BiosKeyWaiting()
 void ClearBiosKeys();
 
+// Takes the way out handed over by SetWayOut (then, or without one, ends
+// with code 1). Once: a call while it is under way returns at once.
+void TakeWayOut();
+// Forgets that the way out was taken, for the next program in this process.
+void ResetWayOut();
+
 // The random generator: a 32-bit linear congruential sequence, the kind a
 // runtime library of the day used.
 void SetRandomSeed(uint32_t seed);

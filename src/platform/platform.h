@@ -120,6 +120,13 @@ void WriteTextLine(const char* line);
 bool ReadTextLine(char* line, size_t size);
 bool TextInputIsTerminal();
 
+// The program's orderly way out: it closes the picture, stops the music and
+// ends with code 1. The program hands it over once at start; the platform
+// takes it when the window is closed or an interrupt comes, and calls
+// nothing else of the game.
+using WayOut = void (*)();
+void SetWayOut(WayOut leave);
+
 // Ends the program with an exit code. The caller has stopped the music.
 [[noreturn]] void EndProgram(int code);
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/sdl_keymap.h"
-#include "platform/sdl/sdl_typematic.h"
+#include "platform/typematic.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_geometry.h"
-#include "platform/sdl/sdl_pacing.h"
+#include "platform/pacing.h"
 
 namespace {
 

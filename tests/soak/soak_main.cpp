@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "frontend/game_over.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/program.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
                      BLOCKWELL_BINARY_DIR + "/endless.mod' .";
   if (std::system(make.c_str()) != 0) return 2;
 
+  SetWayOut(LeaveProgram);
   HeadlessReset();
   HeadlessSetSeed(20261222);
   const int64_t end = int64_t(hours * 3600e6);

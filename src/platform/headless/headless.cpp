@@ -1,6 +1,5 @@
 #include "platform/headless/headless.h"
 
-#include "frontend/game_over.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 
@@ -61,7 +60,7 @@ void FireDueEvents() {
 void TakeCloseRequest() {
   if (!CloseRequested) return;
   CloseRequested = false;
-  LeaveProgram();
+  TakeWayOut();
 }
 
 void CheckLimit() {
@@ -97,6 +96,7 @@ void HeadlessReset() {
   OpenChannels = 0;
   AudioAvailable = true;
   CloseRequested = false;
+  ResetWayOut();
   ClearBiosKeys();
   std::memset(Framebuffer, 0, sizeof Framebuffer);
   LoadDefaultPalette();

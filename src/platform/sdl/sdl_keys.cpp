@@ -4,12 +4,13 @@
 #include <poll.h>
 #include <ctime>
 
+#include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_machine.h"
 #include "platform/sdl/sdl_trace.h"
-#include "platform/sdl/sdl_typematic.h"
+#include "platform/typematic.h"
 
 namespace {
 

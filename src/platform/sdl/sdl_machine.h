@@ -13,10 +13,9 @@ struct SDL_Window;
 // off (Ctrl+C is ours), SIGINT and SIGTERM caught.
 void StartPlatform();
 // Takes the orderly way out when Ctrl+C, Ctrl+Break, SIGINT, SIGTERM or the
-// window's close has asked for it. Cheap: called at every poll.
+// window's close has asked for it (RequestInterrupt, platform/interrupts.h).
+// Cheap: called at every poll.
 void CheckInterrupt();
-// Asks for the way out; it is taken at the next CheckInterrupt.
-void RequestInterrupt();
 
 // ---- Time (sdl_time.cpp) ----
 

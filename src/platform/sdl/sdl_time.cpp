@@ -9,7 +9,7 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_machine.h"
-#include "platform/sdl/sdl_pacing.h"
+#include "platform/pacing.h"
 
 namespace {
 

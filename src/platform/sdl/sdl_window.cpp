@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "frontend/game_over.h"
+#include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_colour_set.h"
@@ -356,11 +356,7 @@ void SetVideoMode(uint8_t mode) {
     // Nothing to play on. The orderly way out stops the music first; it
     // sets a video mode again, which must not come back here.
     Mode = TextMode;
-    static bool leaving = false;
-    if (!leaving) {
-      leaving = true;
-      LeaveProgram();
-    }
+    TakeWayOut();
     return;
   }
   Mode = mode;

@@ -1,5 +1,5 @@
 // The device prompt of the music kit, on the text screen.
-#include "music/musickit.h"
+#include "musickit/musickit.h"
 
 #include "platform/platform.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_typematic.h"
+#include "platform/typematic.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_pacing.h"
+#include "platform/pacing.h"
 
 #include "platform/platform.h"
 

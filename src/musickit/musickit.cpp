@@ -1,6 +1,6 @@
 // The player half of the music kit: libxmp renders the module on the audio
 // thread, straight into the platform's sound output.
-#include "music/musickit.h"
+#include "musickit/musickit.h"
 
 #include "platform/platform.h"
 
