@@ -85,7 +85,7 @@ class HighScoreTest : public GameTest {
     BackgroundStyle = 2;
   }
   void TearDown() override {
-    if (HighScoreFile.Descriptor >= 0) RecordFileClose(HighScoreFile);
+    if (RecordFileIsOpen(HighScoreFile)) RecordFileClose(HighScoreFile);
     ASSERT_EQ(chdir(oldDir_.c_str()), 0);
   }
 
@@ -107,7 +107,7 @@ class HighScoreTest : public GameTest {
 TEST_F(HighScoreTest, LoadingReadsTenRecordsAndKeepsTheFileOpen) {
   WriteFileBytes("his.dat", Fixture("ranked.dat"));
   LoadHighScores();
-  EXPECT_GE(HighScoreFile.Descriptor, 0);
+  EXPECT_TRUE(RecordFileIsOpen(HighScoreFile));
   EXPECT_EQ(RecordScore(HighScoreTable[1]), 1000);
   EXPECT_EQ(RecordScore(HighScoreTable[10]), 100);
   EXPECT_EQ(RecordLines(HighScoreTable[7]), 70);
@@ -213,7 +213,7 @@ TEST_F(HighScoreTest, BytesPastTheTableAreGoneAfterTheSave) {
 
 TEST_F(HighScoreTest, SavesLeaveOnlyTheTableBehind) {
   SaveAfterGame(BlankHighScoreFile(), 3, {"a", "Enter", "Space"});
-  EXPECT_LT(HighScoreFile.Descriptor, 0) << "closed after the save";
+  EXPECT_FALSE(RecordFileIsOpen(HighScoreFile)) << "closed after the save";
   // The next game creates the file anew.
   Score = 9;
   QueueKeys({"b", "Enter", "Space"});

@@ -48,7 +48,7 @@ static void SetRecordLines(HighScoreRecord& r, int16_t lines) {
 void CheckHighScoreIo(int result, const char* where) {
   if (result == IoOk) return;
   // A half-written new table is dropped; the old his.dat stays as it was.
-  if (HighScoreFile.Descriptor >= 0) RecordFileClose(HighScoreFile);
+  if (RecordFileIsOpen(HighScoreFile)) RecordFileClose(HighScoreFile);
   MusicKitStop();
   if (GetVideoMode() == GraphicsMode) RestoreVideoMode();
   WriteRunTimeError(result, where);

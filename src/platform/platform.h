@@ -76,25 +76,43 @@ enum IoError : int {
 };
 
 struct RecordFile {
-  int Descriptor = -1;
-  bool Created = false;     // made by RecordFileCreate: renamed into place on close
-  char Name[256] = {};      // the file the records belong to
-  char TempName[288] = {};  // where a new table is written before it replaces Name
+  // The system's handles (file descriptors on POSIX systems); -1 when closed.
+  intptr_t Handle = -1;
+  intptr_t LockHandle = -1;  // held from RecordFileLock to the end of the save
+  bool Created = false;      // a new table is being written (RecordFileCreate)
+  bool InPlace = false;      // saves rewrite the file itself (decided by RecordFileOpen)
+  char Name[1024] = {};      // the file the records belong to, a link resolved
+  char TempName[1056] = {};  // where a new table is written before it replaces Name
+  // In place, the new contents are gathered here and written in one go.
+  uint8_t Pending[512] = {};
+  size_t PendingSize = 0;
 };
 
-// Opens an existing file for reading and writing.
+bool RecordFileIsOpen(const RecordFile& file);
+
+// Opens an existing file for reading, and decides how a save will go: by
+// a new file renamed over it, or, where that would lose something (the
+// folder takes no new file, the file has other hard links), by rewriting
+// it in place. A file that can be neither is refused with IoAccessDenied
+// now, not after a whole game. A link is followed: the saves go to its
+// final target and the link stays. New files a killed save left beside it
+// are removed.
 int RecordFileOpen(RecordFile& file, const char* name);
-// Starts a new file of that name. The records go to a new file beside it,
-// which replaces the old one only when RecordFileClose has written it whole,
-// so a failed or interrupted save never destroys the old file.
+// Starts a save: waits for any other program's save of the same file to
+// end and holds it off until this one ends, then reads the file from its
+// start again (RecordFileRead), as it is on the disk now.
+int RecordFileLock(RecordFile& file);
+// Starts the new contents of the file opened. They replace the old ones
+// only when RecordFileFlush has written them whole, so a failed or
+// interrupted save never destroys the old file.
 int RecordFileCreate(RecordFile& file, const char* name);
 int RecordFileRead(RecordFile& file, void* record, size_t size);
 int RecordFileWrite(RecordFile& file, const void* record, size_t size);
-// Makes what was written permanent: a created file is flushed to disk and
-// put in place of the old one.
+// Makes what was written permanent (flushed to the disk, put in place of
+// the old contents) and ends the save that RecordFileLock began.
 int RecordFileFlush(RecordFile& file);
-// Closes the file. A created file that was never flushed is discarded, and
-// the old one stays as it was.
+// Closes the file. New contents that were never flushed are discarded, and
+// the old ones stay as they were; a save still under way ends.
 int RecordFileClose(RecordFile& file);
 
 // The run-time error report of a failed file operation, on standard error.

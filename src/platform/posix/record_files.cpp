@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+static int Fd(const RecordFile& file) { return int(file.Handle); }
+
 // The run-time error number for an errno of open().
 static int OpenError(int e) {
   switch (e) {
@@ -31,20 +33,20 @@ static bool CopyName(char* to, size_t size, const char* from) {
 }
 
 static void Forget(RecordFile& file) {
-  file.Descriptor = -1;
+  file.Handle = -1;
   file.Created = false;
   file.TempName[0] = 0;
 }
 
 // Drops a new file that never replaced the old one.
 static void Discard(RecordFile& file) {
-  if (file.Descriptor >= 0) close(file.Descriptor);
+  if (file.Handle >= 0) close(Fd(file));
   if (file.Created && file.TempName[0]) unlink(file.TempName);
   Forget(file);
 }
 
 int RecordFileOpen(RecordFile& file, const char* name) {
-  if (file.Descriptor >= 0) Discard(file);
+  if (file.Handle >= 0) Discard(file);
   if (!CopyName(file.Name, sizeof file.Name, name)) return IoPathNotFound;
   int fd = open(name, O_RDWR | O_CLOEXEC);
   if (fd < 0) return OpenError(errno);
@@ -53,19 +55,27 @@ int RecordFileOpen(RecordFile& file, const char* name) {
     close(fd);
     return IoAccessDenied;
   }
-  file.Descriptor = fd;
+  file.Handle = fd;
   file.Created = false;
+  return IoOk;
+}
+
+bool RecordFileIsOpen(const RecordFile& file) { return file.Handle >= 0; }
+
+int RecordFileLock(RecordFile& file) {
+  if (file.Handle < 0) return IoFileNotOpen;
+  if (lseek(Fd(file), 0, SEEK_SET) < 0) return IoReadError;
   return IoOk;
 }
 
 int RecordFileCreate(RecordFile& file, const char* name) {
   // A file-size limit must come back as a write error, not end the process.
   std::signal(SIGXFSZ, SIG_IGN);
-  if (file.Descriptor >= 0) {
+  if (file.Handle >= 0) {
     if (file.Created) {
       Discard(file);
     } else {
-      close(file.Descriptor);
+      close(Fd(file));
       Forget(file);
     }
   }
@@ -85,17 +95,17 @@ int RecordFileCreate(RecordFile& file, const char* name) {
   umask(mask);
   fchmod(fd, 0666 & ~mask);
   fcntl(fd, F_SETFD, FD_CLOEXEC);
-  file.Descriptor = fd;
+  file.Handle = fd;
   file.Created = true;
   return IoOk;
 }
 
 int RecordFileRead(RecordFile& file, void* record, size_t size) {
-  if (file.Descriptor < 0) return IoFileNotOpen;
+  if (file.Handle < 0) return IoFileNotOpen;
   auto* p = static_cast<uint8_t*>(record);
   size_t done = 0;
   while (done < size) {
-    ssize_t got = read(file.Descriptor, p + done, size - done);
+    ssize_t got = read(Fd(file), p + done, size - done);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return IoReadError;  // a short file or a failing disk
     done += size_t(got);
@@ -104,11 +114,11 @@ int RecordFileRead(RecordFile& file, void* record, size_t size) {
 }
 
 int RecordFileWrite(RecordFile& file, const void* record, size_t size) {
-  if (file.Descriptor < 0) return IoFileNotOpen;
+  if (file.Handle < 0) return IoFileNotOpen;
   auto* p = static_cast<const uint8_t*>(record);
   size_t done = 0;
   while (done < size) {
-    ssize_t put = write(file.Descriptor, p + done, size - done);
+    ssize_t put = write(Fd(file), p + done, size - done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       if (put < 0 && (errno == EBADF || errno == EACCES || errno == EPERM)) return IoAccessDenied;
@@ -120,8 +130,8 @@ int RecordFileWrite(RecordFile& file, const void* record, size_t size) {
 }
 
 int RecordFileFlush(RecordFile& file) {
-  if (file.Descriptor < 0) return IoFileNotOpen;
-  if (fsync(file.Descriptor) != 0 && errno != EINVAL) return IoWriteError;
+  if (file.Handle < 0) return IoFileNotOpen;
+  if (fsync(Fd(file)) != 0 && errno != EINVAL) return IoWriteError;
   if (!file.Created) return IoOk;
   if (rename(file.TempName, file.Name) != 0) return errno == ENOSPC ? IoWriteError : IoAccessDenied;
   file.Created = false;
@@ -144,12 +154,12 @@ int RecordFileFlush(RecordFile& file) {
 }
 
 int RecordFileClose(RecordFile& file) {
-  if (file.Descriptor < 0) return IoFileNotOpen;
+  if (file.Handle < 0) return IoFileNotOpen;
   if (file.Created) {
     Discard(file);
     return IoOk;
   }
-  int r = close(file.Descriptor);
+  int r = close(Fd(file));
   Forget(file);
   return r == 0 ? IoOk : IoWriteError;
 }
