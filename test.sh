@@ -25,13 +25,14 @@ stage() {
   fi
 }
 
+# A stage runs as a condition, where "set -e" does not reach: each step is chained.
 suite() {
-  blockwell_build build -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON
-  cd build && ctest --output-on-failure -j "$(nproc)"
+  blockwell_build build -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON &&
+    (cd build && ctest --output-on-failure -j "$(nproc)")
 }
 sanitized_suite() {
-  blockwell_build build-sanitize -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON -DBLOCKWELL_SANITIZE=ON
-  cd build-sanitize && ctest --output-on-failure -j "$(nproc)"
+  blockwell_build build-sanitize -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON -DBLOCKWELL_SANITIZE=ON &&
+    (cd build-sanitize && ctest --output-on-failure -j "$(nproc)")
 }
 
 stage "the suite" suite
