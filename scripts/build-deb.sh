@@ -15,9 +15,10 @@ source scripts/setup.sh
 blockwell_install build-essential dpkg-dev debhelper lintian appstream desktop-file-utils \
   xvfb xdotool imagemagick
 
-# Whatever of the Build-Depends is missing, by name (no version is older
-# than Debian 12's, so the names are enough).
-unmet=$(dpkg-checkbuilddeps 2>&1 | sed -n 's/.*Unmet build dependencies: //p' | sed 's/([^)]*)//g; s/|//g')
+# Whatever of the Build-Depends is missing, by name: Debian 12 has every
+# version asked for, and of alternatives the first is taken.
+unmet=$(dpkg-checkbuilddeps 2>&1 | sed -n 's/.*Unmet build dependencies: //p' |
+  sed -E 's/\([^)]*\)//g; s/\|[[:space:]]*[^[:space:]]+//g')
 if [ -n "$unmet" ]; then
   read -r -a unmet_packages <<<"$unmet"
   blockwell_install "${unmet_packages[@]}"
@@ -33,6 +34,8 @@ OUT="$ROOT/build-deb"
 SCRATCH="$OUT/scratch"
 rm -rf "$SCRATCH"
 mkdir -p "$SCRATCH/blockwell"
+git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
+  { echo "build-deb: $ROOT is not a git checkout; the scratch copy is made from git's list of files"; exit 1; }
 git ls-files -z --cached --others --exclude-standard |
   tar --null --files-from=- --ignore-failed-read -c -f - | tar -x -f - -C "$SCRATCH/blockwell"
 
