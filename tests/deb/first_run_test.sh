@@ -24,6 +24,9 @@ KEEP_PICTURE=${BLOCKWELL_DEB_PICTURE:-}
 
 NAME=deb_first_run_test
 source "$SOURCE_DIR/tests/lib/xserver.sh"
+# The shared clean-up stops at its first failed kill under -e, which would
+# leave the X server running; it is written for scripts without -e.
+trap 'set +e; x_cleanup' EXIT
 x_require
 for tool in import convert compare identify; do
   command -v "$tool" >/dev/null || x_missing "ImageMagick's $tool is not installed (apt-get install imagemagick)"
