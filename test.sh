@@ -39,6 +39,8 @@ stage "the suite" suite
 stage "the suite under the sanitizers" sanitized_suite
 # Each fuzz target for a bounded time, over its regression cases first.
 stage "fuzzing" fuzz/run.sh 30
+# The Debian package: built in a scratch copy, then checked and run unpacked.
+stage "the Debian package" eval 'scripts/build-deb.sh && tests/deb/run.sh'
 
 [ ${#failures[@]} -eq 0 ] || echo "failed stages: ${failures[*]}"
 echo "stages: $passed passed, $failed failed"
