@@ -57,7 +57,7 @@ bool OpenPicture() {
   }
   const Path asked = AskedPath();
   Window = CreateGameWindow();
-  if (Window && asked != Path::Software) {
+  if (Window && (asked == Path::Renderer || (asked == Path::None && MayHaveGraphicsCard()))) {
     switch (OpenRendererPicture(Window, asked == Path::Renderer)) {
       case RendererFound::Card: Shown = Path::Renderer; break;
       case RendererFound::Rasteriser:
