@@ -1,0 +1,118 @@
+// The sound in the page: an AudioContext at the kit's own rate and an
+// AudioWorklet that plays what the page hands it. The kit's fill procedure
+// runs in the page, between the game's steps (FeedAudio), a little ahead of
+// what is being played. Browsers start a context only after the player did
+// something on the page: the first key or click resumes it.
+#include <emscripten.h>
+
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "platform/web/web_machine.h"
+
+namespace {
+
+// How far ahead of the output the samples are made: enough to ride out the
+// longest sleep between two feeds, and a tab that the browser slows down.
+constexpr int AheadMicros = 200000;
+// Below this many frames missing, a feed waits for the next turn.
+constexpr int SmallestBlock = 128;
+constexpr int MostFrames = 8192;
+
+AudioFill Fill = nullptr;
+int Channels = 1;
+int Rate = 0;
+char Failure[160] = "";
+int16_t Samples[MostFrames * 2];
+float Floats[MostFrames * 2];
+
+// 0: open; 1: the browser has no Web Audio; 2: the context would not take
+// the rate; 3: the worklet could not be loaded.
+EM_ASYNC_JS(int, OpenInPage, (int rate, int channels), {
+  const Context = window.AudioContext || window.webkitAudioContext;
+  if (!Context) return 1;
+  let context;
+  try {
+    context = new Context({sampleRate : rate, latencyHint : 'playback'});
+  } catch (e) {
+    return 2;
+  }
+  const sound = {context, sent : 0, played : 0, received : 0, audible : 0, rate : context.sampleRate};
+  try {
+    await context.audioWorklet.addModule(new URL('blockwell-audio.js', document.baseURI).href);
+    sound.node = new AudioWorkletNode(context, 'blockwell-feed',
+                                      {numberOfInputs : 0, numberOfOutputs : 1, outputChannelCount : [channels]});
+  } catch (e) {
+    context.close();
+    return 3;
+  }
+  sound.node.port.onmessage = (event) = > Object.assign(sound, event.data);
+  sound.node.connect(context.destination);
+  sound.resume = () = > {
+    if (context.state != = 'running' && context.state != = 'closed') context.resume().catch(() = > {});
+  };
+  window.addEventListener('keydown', sound.resume, true);
+  window.addEventListener('pointerdown', sound.resume, true);
+  sound.resume();
+  Module.blockwellSound = sound;
+  return 0;
+});
+
+EM_JS(int, QueuedFrames, (), {
+  const sound = Module.blockwellSound;
+  return sound ? sound.sent - sound.played : 0;
+});
+
+EM_JS(void, PostSamples, (const float* samples, int count, int frames), {
+  const sound = Module.blockwellSound;
+  if (!sound) return;
+  sound.node.port.postMessage(HEAPF32.slice(samples >> 2, (samples >> 2) + count));
+  sound.sent += frames;
+});
+
+EM_JS(void, CloseInPage, (), {
+  const sound = Module.blockwellSound;
+  if (!sound) return;
+  window.removeEventListener('keydown', sound.resume, true);
+  window.removeEventListener('pointerdown', sound.resume, true);
+  sound.node.disconnect();
+  sound.context.close().catch(() = > {});
+  Module.blockwellSound = null;
+});
+
+}  // namespace
+
+bool AudioOpen(int rate, int channels, AudioFill fill) {
+  if (Fill || !fill || channels < 1 || channels > 2 || rate <= 0) return false;
+  switch (OpenInPage(rate, channels)) {
+    case 0: break;
+    case 1: std::snprintf(Failure, sizeof Failure, "the browser has no Web Audio"); return false;
+    case 2: std::snprintf(Failure, sizeof Failure, "the browser cannot play at %d Hz", rate); return false;
+    default: std::snprintf(Failure, sizeof Failure, "the browser has no AudioWorklet"); return false;
+  }
+  Failure[0] = 0;
+  Fill = fill;
+  Channels = channels;
+  Rate = rate;
+  FeedAudio();
+  return true;
+}
+
+const char* AudioFailure() { return Failure; }
+
+void AudioClose() {
+  if (!Fill) return;
+  CloseInPage();
+  Fill = nullptr;
+}
+
+void FeedAudio() {
+  if (!Fill) return;
+  int wanted = int(int64_t(Rate) * AheadMicros / 1000000) - QueuedFrames();
+  if (wanted < SmallestBlock) return;
+  if (wanted > MostFrames) wanted = MostFrames;
+  Fill(Samples, wanted);
+  int count = wanted * Channels;
+  for (int i = 0; i < count; ++i) Floats[i] = float(Samples[i]) / 32768.0f;
+  PostSamples(Floats, count, wanted);
+}

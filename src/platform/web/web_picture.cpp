@@ -1,0 +1,136 @@
+// The picture in the page: the framebuffer through the palette into the
+// 320 x 200 canvas, which the page's style stretches to 4:3, crisp.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/machine.h"
+#include "platform/platform.h"
+#include "platform/web/web_machine.h"
+
+namespace {
+
+uint8_t Mode = TextMode;
+bool Open = false;
+
+// What the canvas shows now, to skip presents that would change nothing.
+uint8_t Shown[ScreenBytes];
+bool Redraw = true;
+int64_t LastPresent = 0;
+bool Soon = false;
+
+// The palette as canvas pixels (RGBA in memory order), and the picture.
+uint32_t Colours[256];
+uint32_t Pixels[ScreenBytes];
+
+int ScreenshotNumber = 0;
+
+EM_JS(void, ShowCanvas, (int shown), { document.body.classList.toggle('graphics', shown != 0); });
+
+EM_JS(void, PutPicture, (const uint32_t* pixels, int w, int h), {
+  if (!Module.blockwellPicture) {
+    const canvas = document.getElementById('screen');
+    const context = canvas.getContext('2d', {alpha : false});
+    Module.blockwellPicture = {context, image : context.createImageData(w, h)};
+  }
+  const picture = Module.blockwellPicture;
+  picture.image.data.set(HEAPU8.subarray(pixels, pixels + w * h * 4));
+  picture.context.putImageData(picture.image, 0, 0);
+});
+
+EM_JS(void, ToggleFullScreenInPage, (), {
+  if (document.fullscreenElement) {
+    document.exitFullscreen().catch(() = > {});
+  } else {
+    const stage = document.getElementById('stage');
+    if (stage.requestFullscreen) stage.requestFullscreen().catch(() = > {});
+  }
+});
+
+// The file becomes a download, and is gone from the page's own files.
+EM_JS(void, OfferFile, (const char* path, const char* name), {
+  const file = UTF8ToString(path);
+  const bytes = FS.readFile(file);
+  FS.unlink(file);
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], {
+    type:
+      'image/png'
+  }));
+  link.download = UTF8ToString(name);
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() = > URL.revokeObjectURL(link.href), 10000);
+});
+
+void BuildColours() {
+  for (int i = 0; i < 256; ++i) {
+    uint32_t r = (Palette[i][0] * 255u + 31) / 63, g = (Palette[i][1] * 255u + 31) / 63,
+             b = (Palette[i][2] * 255u + 31) / 63;
+    Colours[i] = r | g << 8 | b << 16 | 0xff000000u;
+  }
+}
+
+}  // namespace
+
+bool PictureOpen() { return Open; }
+
+void ClosePicture() {
+  Open = false;
+  ShowCanvas(0);
+}
+
+uint8_t GetVideoMode() { return Mode; }
+
+void SetVideoMode(uint8_t mode) {
+  Mode = mode;
+  if (mode != GraphicsMode) {
+    ClosePicture();
+    return;
+  }
+  Open = true;
+  std::memset(Framebuffer, 0, sizeof Framebuffer);
+  LoadDefaultPalette();
+  Redraw = true;
+  ShowCanvas(1);
+  PresentPicture(MicrosNow());
+}
+
+void PresentPicture(int64_t now) {
+  LastPresent = now;
+  Soon = false;
+  if (!Open) return;
+  // Cheap when nothing changed: one compare of the screen.
+  bool pixelsChanged = std::memcmp(Shown, Framebuffer, sizeof Shown) != 0;
+  if (!Redraw && !PaletteChanged && !pixelsChanged) return;
+  if (PaletteChanged || Redraw) BuildColours();
+  PaletteChanged = false;
+  Redraw = false;
+  std::memcpy(Shown, Framebuffer, sizeof Shown);
+  for (int i = 0; i < ScreenBytes; ++i) Pixels[i] = Colours[Shown[i]];
+  PutPicture(Pixels, ScreenWidth, ScreenHeight);
+}
+
+void PresentIfDue(int64_t now) {
+  if (Soon || now - LastPresent >= FrameMicros) PresentPicture(now);
+}
+
+void ShowSoon() { Soon = true; }
+
+int64_t NextPresentAt() { return LastPresent + FrameMicros; }
+
+void ToggleFullScreen() { ToggleFullScreenInPage(); }
+
+void OfferScreenshot() {
+  constexpr const char* path = "/tmp/blockwell-screenshot.png";
+  if (!WriteScreenPng(path)) {
+    std::fprintf(stderr, "blockwell: cannot write the screenshot\n");
+    return;
+  }
+  char name[32];
+  std::snprintf(name, sizeof name, "blockwell-%04d.png", ScreenshotNumber);
+  ScreenshotNumber = (ScreenshotNumber + 1) % 10000;
+  OfferFile(path, name);
+}
