@@ -27,7 +27,7 @@ native=${BLOCKWELL_NATIVE_BUILD:-build}
 cmake --build "$native" -j"$(nproc)" --target endless-mod blank-hisdat icon >/dev/null
 
 page=$PWD/build-web
-PKG_CONFIG_PATH=$pkgconfig emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release \
+PKG_CONFIG_PATH=$pkgconfig emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DBUILD_TESTING=OFF -DCMAKE_PREFIX_PATH="$prefixes" -DBLOCKWELL_WEB_FILES="$(cd "$native" && pwd)" \
   -DBLOCKWELL_WEB_PAGE="$page" -DCMAKE_EXE_LINKER_FLAGS="$libdirs" "$@" >/dev/null
 cmake --build build-web/cmake -j"$(nproc)"

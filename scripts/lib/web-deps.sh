@@ -25,7 +25,10 @@ web_deps_cache_dir() {
 web_deps_one() {
   local package=$1 builder=$2 deps=${3:-} cache
   cache=$(web_deps_cache_dir "$package") || return 1
-  if [ -f "$cache/ready" ]; then
+  # The recipe itself is part of the result: a changed one builds again.
+  local recipe
+  recipe=$(declare -f "$builder" | sha256sum | cut -c1-16)
+  if [ -f "$cache/ready" ] && [ "$(cat "$cache/ready")" = "$recipe" ]; then
     echo "$cache"
     return 0
   fi
@@ -43,20 +46,20 @@ web_deps_one() {
     return 1
   fi
   rm -rf "$work"
-  touch "$cache/ready"
+  echo "$recipe" >"$cache/ready"
   echo "$cache"
 }
 
 web_deps_zlib() {
   local prefix=$1
-  CFLAGS="-O2" emconfigure ./configure --static --prefix="$prefix" &&
+  CFLAGS="-Os" emconfigure ./configure --static --prefix="$prefix" &&
     emmake make -j"$(nproc)" libz.a &&
     emmake make install
 }
 
 web_deps_libpng() {
   local prefix=$1 zlib=$2
-  emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF \
     -DZLIB_INCLUDE_DIR="$zlib/include" -DZLIB_LIBRARY="$zlib/lib/libz.a" -DCMAKE_FIND_ROOT_PATH="$zlib" &&
     cmake --build build-wasm -j"$(nproc)" &&
@@ -65,9 +68,11 @@ web_deps_libpng() {
 
 web_deps_libxmp() {
   local prefix=$1
-  # A cross build: configure must not try to run what it compiles.
-  CFLAGS="-O2" emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" \
-    --disable-shared --enable-static &&
+  # A cross build: configure must not try to run what it compiles. The
+  # page plays the module packed with it, so the unpackers of compressed
+  # and Amiga-packed modules stay out of the download.
+  CFLAGS="-Os" emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" \
+    --disable-shared --enable-static --disable-depackers --disable-prowizard &&
     emmake make -j"$(nproc)" &&
     emmake make install
 }

@@ -28,6 +28,7 @@ float Floats[MostFrames * 2];
 
 // 0: open; 1: the browser has no Web Audio; 2: the context would not take
 // the rate; 3: the worklet could not be loaded.
+// clang-format off
 EM_ASYNC_JS(int, OpenInPage, (int rate, int channels), {
   const Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return 1;
@@ -46,10 +47,10 @@ EM_ASYNC_JS(int, OpenInPage, (int rate, int channels), {
     context.close();
     return 3;
   }
-  sound.node.port.onmessage = (event) = > Object.assign(sound, event.data);
+  sound.node.port.onmessage = (event) => Object.assign(sound, event.data);
   sound.node.connect(context.destination);
-  sound.resume = () = > {
-    if (context.state != = 'running' && context.state != = 'closed') context.resume().catch(() = > {});
+  sound.resume = () => {
+    if (context.state !== 'running' && context.state !== 'closed') context.resume().catch(() => {});
   };
   window.addEventListener('keydown', sound.resume, true);
   window.addEventListener('pointerdown', sound.resume, true);
@@ -57,28 +58,35 @@ EM_ASYNC_JS(int, OpenInPage, (int rate, int channels), {
   Module.blockwellSound = sound;
   return 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, QueuedFrames, (), {
   const sound = Module.blockwellSound;
   return sound ? sound.sent - sound.played : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, PostSamples, (const float* samples, int count, int frames), {
   const sound = Module.blockwellSound;
   if (!sound) return;
   sound.node.port.postMessage(HEAPF32.slice(samples >> 2, (samples >> 2) + count));
   sound.sent += frames;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, CloseInPage, (), {
   const sound = Module.blockwellSound;
   if (!sound) return;
   window.removeEventListener('keydown', sound.resume, true);
   window.removeEventListener('pointerdown', sound.resume, true);
   sound.node.disconnect();
-  sound.context.close().catch(() = > {});
+  sound.context.close().catch(() => {});
   Module.blockwellSound = null;
 });
+// clang-format on
 
 }  // namespace
 

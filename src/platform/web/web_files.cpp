@@ -27,12 +27,13 @@ int64_t LastLook = 0;
 struct stat LastKeptStat {};
 
 // 1 when /kept is the browser's storage, read in; 0 when there is none.
+// clang-format off
 EM_ASYNC_JS(int, OpenStorage, (), {
   try {
-    if (typeof indexedDB == = 'undefined') return 0;
+    if (typeof indexedDB === 'undefined') return 0;
     FS.mkdir('/kept');
     FS.mount(IDBFS, {}, '/kept');
-    await new Promise((resolve, reject) = > FS.syncfs(true, (error) = > error ? reject(error) : resolve()));
+    await new Promise((resolve, reject) => FS.syncfs(true, (error) => error ? reject(error) : resolve()));
     return 1;
   } catch (e) {
     try {
@@ -42,8 +43,10 @@ EM_ASYNC_JS(int, OpenStorage, (), {
     return 0;
   }
 });
+// clang-format on
 
 // One store at a time; a store asked for while one runs follows it.
+// clang-format off
 EM_JS(void, StoreInBrowser, (), {
   const store = Module.blockwellStore || (Module.blockwellStore = {running : false, again : false});
   if (store.running) {
@@ -52,7 +55,7 @@ EM_JS(void, StoreInBrowser, (), {
   }
   store.running = true;
   FS.syncfs(
-      false, (error) = > {
+      false, (error) => {
         store.running = false;
         if (error) console.warn('blockwell: the table could not be stored', error);
         if (store.again) {
@@ -61,11 +64,14 @@ EM_JS(void, StoreInBrowser, (), {
         }
       });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, SayScoresNotKept, (), {
   const notice = document.getElementById('notice');
   if (notice) notice.textContent = 'This browser gives the page no storage: the scores will not be kept.';
 });
+// clang-format on
 
 // Copies a small file whole; false when it could not be read or written.
 bool CopyFile(const char* from, const char* to) {

@@ -21,9 +21,11 @@ int KeyNumber(const char* code) {
   return int(h & 0x7fffffff);
 }
 
+// clang-format off
 EM_JS(void, WakeForKey, (), {
   if (Module.blockwellWake) Module.blockwellWake();
 });
+// clang-format on
 
 void PushKey(const BiosKey& key) {
   PushBiosKey(key.Ascii, key.Scan);

@@ -26,8 +26,11 @@ uint32_t Pixels[ScreenBytes];
 
 int ScreenshotNumber = 0;
 
+// clang-format off
 EM_JS(void, ShowCanvas, (int shown), { document.body.classList.toggle('graphics', shown != 0); });
+// clang-format on
 
+// clang-format off
 EM_JS(void, PutPicture, (const uint32_t* pixels, int w, int h), {
   if (!Module.blockwellPicture) {
     const canvas = document.getElementById('screen');
@@ -38,17 +41,21 @@ EM_JS(void, PutPicture, (const uint32_t* pixels, int w, int h), {
   picture.image.data.set(HEAPU8.subarray(pixels, pixels + w * h * 4));
   picture.context.putImageData(picture.image, 0, 0);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, ToggleFullScreenInPage, (), {
   if (document.fullscreenElement) {
-    document.exitFullscreen().catch(() = > {});
+    document.exitFullscreen().catch(() => {});
   } else {
     const stage = document.getElementById('stage');
-    if (stage.requestFullscreen) stage.requestFullscreen().catch(() = > {});
+    if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   }
 });
+// clang-format on
 
 // The file becomes a download, and is gone from the page's own files.
+// clang-format off
 EM_JS(void, OfferFile, (const char* path, const char* name), {
   const file = UTF8ToString(path);
   const bytes = FS.readFile(file);
@@ -62,8 +69,9 @@ EM_JS(void, OfferFile, (const char* path, const char* name), {
   document.body.appendChild(link);
   link.click();
   link.remove();
-  setTimeout(() = > URL.revokeObjectURL(link.href), 10000);
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 });
+// clang-format on
 
 void BuildColours() {
   for (int i = 0; i < 256; ++i) {

@@ -18,22 +18,22 @@ bool InterruptAsked = false;
 
 // The sound device the page's address asks for (?device=N). Only the
 // listed devices are taken; anything else is the default, device 1.
+// clang-format off
 EM_JS(int, DeviceFromAddress, (), {
   const asked = new URLSearchParams(window.location.search).get('device');
-  if (asked == = '0' || asked == = '1' || asked == = '255') return Number(asked);
-  return asked == = null ? -1 : -2;
+  if (asked === '0' || asked === '1' || asked === '255') return Number(asked);
+  return asked === null ? -1 : -2;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, ShowEnd, (int code), {
   document.body.classList.add('ended');
   document.body.dataset.exitCode = String(code);
   const again = document.getElementById('again');
   if (again) again.focus();
 });
-
-// The program is over, but a page cannot end itself: it stays as it is,
-// the text screen shown, until the player starts again.
-EM_ASYNC_JS(void, SleepForEver, (), { await new Promise(() = > {}); });
+// clang-format on
 
 }  // namespace
 
@@ -69,6 +69,8 @@ void EndProgram(int code) {
   // The keys are the page's again: Enter presses "play again".
   emscripten_html5_remove_all_event_listeners();
   ShowEnd(code);
-  SleepForEver();
+  // Ends the program where it stands: the call stack is dropped, and the
+  // page stays as it is, the text screen shown, until the player starts again.
+  emscripten_force_exit(code);
   std::abort();
 }

@@ -22,29 +22,30 @@ constexpr int64_t FrameWakeSlackMicros = 2000;
 // rest goes in turns of a message channel, which are not held back. A
 // precise wait always ends on such a turn, so the next timer starts afresh.
 // A wait for a key uses timers alone and ends early on a key.
+// clang-format off
 EM_ASYNC_JS(void, SleepInPage, (double until, int wakeOnKey), {
   if (!Module.blockwellTurn) {
     const channel = new MessageChannel();
     const waiting = [];
-    channel.port1.onmessage = () = > {
+    channel.port1.onmessage = () => {
       const next = waiting.shift();
       if (next) next();
     };
-    Module.blockwellTurn = (next) = > {
+    Module.blockwellTurn = (next) => {
       waiting.push(next);
       channel.port2.postMessage(0);
     };
   }
-  await new Promise((resolve) = > {
+  await new Promise((resolve) => {
     let done = false;
-    const finish = () = > {
+    const finish = () => {
       if (done) return;
       done = true;
       Module.blockwellWake = null;
       resolve();
     };
     if (wakeOnKey) Module.blockwellWake = finish;
-    const step = () = > {
+    const step = () => {
       if (done) return;
       const left = until - performance.now();
       if (wakeOnKey) {
@@ -63,6 +64,7 @@ EM_ASYNC_JS(void, SleepInPage, (double until, int wakeOnKey), {
     step();
   });
 });
+// clang-format on
 
 }  // namespace
 

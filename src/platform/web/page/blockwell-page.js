@@ -19,6 +19,16 @@ var Module = (() => {
   });
   document.getElementById('again').addEventListener('click', () => window.location.reload());
 
+  // The program's end drops its call stack by an exception, which ends in
+  // whatever the browser was running for it: that is no fault.
+  const isEnd = (what) => what && what.name === 'ExitStatus';
+  window.addEventListener('unhandledrejection', (event) => {
+    if (isEnd(event.reason)) event.preventDefault();
+  });
+  window.addEventListener('error', (event) => {
+    if (isEnd(event.error)) event.preventDefault();
+  });
+
   return {
     canvas: document.getElementById('screen'),
     print: write,
