@@ -83,6 +83,10 @@ void BuildColours() {
 
 }  // namespace
 
+// For the browser tests: the colours of the picture on the canvas (RGBA,
+// by palette index), to tell a pixel's index through what the canvas shows.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* blockwell_test_colours() { return Colours; }
+
 bool PictureOpen() { return Open; }
 
 void ClosePicture() {

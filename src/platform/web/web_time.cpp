@@ -66,6 +66,16 @@ EM_ASYNC_JS(void, SleepInPage, (double until, int wakeOnKey), {
 });
 // clang-format on
 
+// For the browser tests alone: a seed the page was given before it loaded
+// (window.blockwellTestSeed), so that a game can be played again exactly.
+// -1 for none, as for every player.
+// clang-format off
+EM_JS(double, TestSeed, (), {
+  const seed = window.blockwellTestSeed;
+  return Number.isInteger(seed) && seed >= 0 && seed <= 4294967295 ? seed : -1;
+});
+// clang-format on
+
 }  // namespace
 
 int64_t MicrosNow() {
@@ -142,6 +152,11 @@ ClockReading ReadClock() {
 }
 
 void SeedRandomFromClock() {
+  double seed = TestSeed();
+  if (seed >= 0) {
+    SetRandomSeed(uint32_t(seed));
+    return;
+  }
   ClockReading c = ReadClock();
   SetRandomSeed(((uint32_t(c.Hours) * 60 + c.Minutes) * 60 + c.Seconds) * 100 + c.Hundredths);
 }
