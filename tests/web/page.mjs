@@ -57,3 +57,43 @@ export async function openPage(browser, url, context) {
   await page.goto(url);
   return page;
 }
+
+// The table as the browser stores it (Emscripten's IDBFS keeps /kept in a
+// database of that name), or null.
+export async function storedTable(page) {
+  const bytes = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const open = indexedDB.open('/kept');
+        open.onerror = () => resolve(null);
+        open.onsuccess = () => {
+          const db = open.result;
+          if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+          const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/kept/his.dat');
+          get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
+          get.onerror = () => resolve(null);
+        };
+      }),
+  );
+  return bytes && Buffer.from(bytes);
+}
+
+// Puts a table into the browser's storage, as IDBFS would have stored it.
+export async function storeTable(page, bytes) {
+  await page.evaluate(
+    (contents) =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('/kept');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const put = open.result
+            .transaction('FILE_DATA', 'readwrite')
+            .objectStore('FILE_DATA')
+            .put({timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(contents)}, '/kept/his.dat');
+          put.onsuccess = () => resolve();
+          put.onerror = () => reject(put.error);
+        };
+      }),
+    Array.from(bytes),
+  );
+}

@@ -30,10 +30,10 @@ export function parseScript(text) {
   return {seed, steps};
 }
 
-// The seed the headless platform's start-up takes from the script's seed
-// and its clock (12:00:00 at virtual time 0), for the page's test hook.
-export function headlessSeed(seed) {
-  const clock = 12n * 3600n * 100n;
+// The seed the headless platform takes from the script's seed and its clock
+// (12:00:00 at virtual time 0, in hundredths), for the page's test hook.
+export function headlessSeed(seed, hundredths) {
+  const clock = 12n * 3600n * 100n + BigInt(hundredths);
   return Number(((BigInt(seed) * 2654435761n) & 0xffffffffn) ^ clock);
 }
 
