@@ -53,9 +53,9 @@ void WriteTextLine(const char* line) {
 // is the address's, shown as if typed.
 bool ReadTextLine(char* line, size_t size) {
   int device = DeviceFromAddress();
-  if (device == -2) WriteTextLine("(the address asks for a device other than 0, 1 or 255: device 1)");
   std::snprintf(line, size, "%d", device < 0 ? 1 : device);
   WriteTextLine(line);
+  if (device == -2) WriteTextLine("(the address asks for a device other than 0, 1 or 255: device 1)");
   return true;
 }
 

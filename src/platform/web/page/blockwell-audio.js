@@ -12,6 +12,8 @@ class BlockwellFeed extends AudioWorkletProcessor {
     this.played = 0;
     this.received = 0;
     this.audible = 0;
+    this.fine = 0;  // samples between the PC speaker's 64 steps
+    this.quanta = 0;
     this.port.onmessage = (event) => {
       const block = event.data;
       this.blocks.push(block);
@@ -19,6 +21,9 @@ class BlockwellFeed extends AudioWorkletProcessor {
       this.received += frames;
       for (let i = 0; i < block.length; i += this.channels) {
         if (block[i] !== 0 || block[i + this.channels - 1] !== 0) this.audible++;
+      }
+      for (let i = 0; i < block.length; i++) {
+        if (block[i] * 32 !== Math.round(block[i] * 32)) this.fine++;
       }
     };
   }
@@ -37,7 +42,13 @@ class BlockwellFeed extends AudioWorkletProcessor {
         this.offset = 0;
       }
     }
-    this.port.postMessage({played: this.played, received: this.received, audible: this.audible, rate: sampleRate});
+    // The page hears how far the output is every few blocks: often enough to
+    // keep its lead, seldom enough to leave the page's thread alone.
+    if (++this.quanta % 4 !== 0) return true;
+    this.port.postMessage({
+      played: this.played, received: this.received, audible: this.audible, fine: this.fine,
+      channels: this.channels, rate: sampleRate,
+    });
     return true;
   }
 }
