@@ -15,8 +15,9 @@ namespace {
 // How far ahead of the output the samples are made: enough to ride out the
 // longest sleep between two feeds, and a tab that the browser slows down.
 constexpr int AheadMicros = 200000;
-// Below this many frames missing, a feed waits for the next turn.
-constexpr int SmallestBlock = 128;
+// Until this much is missing, a feed waits for a later turn: fewer and
+// larger blocks cost the page less than one every frame.
+constexpr int SmallestBlockMicros = 50000;
 constexpr int MostFrames = 8192;
 
 AudioFill Fill = nullptr;
@@ -34,15 +35,15 @@ EM_ASYNC_JS(int, OpenInPage, (int rate, int channels), {
   if (!Context) return 1;
   let context;
   try {
-    context = new Context({sampleRate : rate, latencyHint : 'playback'});
+    context = new Context({sampleRate: rate, latencyHint: 'playback'});
   } catch (e) {
     return 2;
   }
-  const sound = {context, sent : 0, played : 0, received : 0, audible : 0, rate : context.sampleRate};
+  const sound = {context, sent: 0, played: 0, received: 0, audible: 0, rate: context.sampleRate};
   try {
     await context.audioWorklet.addModule(new URL('blockwell-audio.js', document.baseURI).href);
     sound.node = new AudioWorkletNode(context, 'blockwell-feed',
-                                      {numberOfInputs : 0, numberOfOutputs : 1, outputChannelCount : [channels]});
+                                      {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [channels]});
   } catch (e) {
     context.close();
     return 3;
@@ -117,7 +118,7 @@ void AudioClose() {
 void FeedAudio() {
   if (!Fill) return;
   int wanted = int(int64_t(Rate) * AheadMicros / 1000000) - QueuedFrames();
-  if (wanted < SmallestBlock) return;
+  if (wanted < int(int64_t(Rate) * SmallestBlockMicros / 1000000)) return;
   if (wanted > MostFrames) wanted = MostFrames;
   Fill(Samples, wanted);
   int count = wanted * Channels;

@@ -48,7 +48,7 @@ EM_ASYNC_JS(int, OpenStorage, (), {
 // One store at a time; a store asked for while one runs follows it.
 // clang-format off
 EM_JS(void, StoreInBrowser, (), {
-  const store = Module.blockwellStore || (Module.blockwellStore = {running : false, again : false});
+  const store = Module.blockwellStore || (Module.blockwellStore = {running: false, again: false});
   if (store.running) {
     store.again = true;
     return;

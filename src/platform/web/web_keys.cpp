@@ -13,6 +13,13 @@
 namespace {
 
 int64_t LastPoll = 0;
+int PollsSinceClock = 0;
+
+// The game asks for a key once a pass, some 18000 times a second, and the
+// page's clock is a call out to the browser. So it is read on one ask in
+// eight: the picture and the repeats come less than half a millisecond
+// later at most. A key that came meanwhile is in the buffer all the same.
+constexpr int PollsPerClock = 8;
 
 // The typematic knows a key by a number: the code's name folded into one.
 int KeyNumber(const char* code) {
@@ -87,12 +94,13 @@ void PumpEvents(int64_t now) {
   KeepTableIfChanged(now);
 }
 
-// Called once every game pass: the clock is looked at every time, the rest
-// only once a frame. While a key waits the game is about to act on it, so
-// the picture waits for the pass after, which shows the key's effect.
+// Called once every game pass: the rest only once a frame. While a key
+// waits the game is about to act on it, so the picture waits for the pass
+// after, which shows the key's effect.
 bool KeyWaiting() {
   CheckInterrupt();
-  if (PictureOpen()) {
+  if (PictureOpen() && ++PollsSinceClock >= PollsPerClock) {
+    PollsSinceClock = 0;
     int64_t now = MicrosNow();
     if (now - LastPoll >= FrameMicros) PumpEvents(now);
     if (!BiosKeyWaiting()) PresentIfDue(now);

@@ -31,15 +31,19 @@ EM_JS(void, ShowCanvas, (int shown), { document.body.classList.toggle('graphics'
 // clang-format on
 
 // clang-format off
-EM_JS(void, PutPicture, (const uint32_t* pixels, int w, int h), {
+// Rows first to last of the picture into the canvas.
+EM_JS(void, PutPicture, (const uint32_t* pixels, int w, int h, int first, int last), {
   if (!Module.blockwellPicture) {
     const canvas = document.getElementById('screen');
-    const context = canvas.getContext('2d', {alpha : false});
-    Module.blockwellPicture = {context, image : context.createImageData(w, h)};
+    const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
+    Module.blockwellPicture = {context, image: context.createImageData(w, h)};
   }
   const picture = Module.blockwellPicture;
-  picture.image.data.set(HEAPU8.subarray(pixels, pixels + w * h * 4));
-  picture.context.putImageData(picture.image, 0, 0);
+  // When the page first showed a picture, for the page's figures.
+  if (!Module.blockwellFirstPicture) Module.blockwellFirstPicture = performance.now();
+  const from = first * w * 4, to = (last + 1) * w * 4;
+  picture.image.data.set(HEAPU8.subarray(pixels + from, pixels + to), from);
+  picture.context.putImageData(picture.image, 0, 0, 0, first, w, last - first + 1);
 });
 // clang-format on
 
@@ -73,12 +77,30 @@ EM_JS(void, OfferFile, (const char* path, const char* name), {
 });
 // clang-format on
 
-void BuildColours() {
+// Makes the colour table anew; marks the entries whose colour changed and
+// returns whether any did.
+bool BuildColours(bool changed[256]) {
+  bool any = false;
   for (int i = 0; i < 256; ++i) {
     uint32_t r = (Palette[i][0] * 255u + 31) / 63, g = (Palette[i][1] * 255u + 31) / 63,
              b = (Palette[i][2] * 255u + 31) / 63;
-    Colours[i] = r | g << 8 | b << 16 | 0xff000000u;
+    uint32_t c = r | g << 8 | b << 16 | 0xff000000u;
+    changed[i] = c != Colours[i];
+    any = any || changed[i];
+    Colours[i] = c;
   }
+  return any;
+}
+
+// A row must be drawn again when its pixels changed, or a colour it uses.
+bool RowChanged(int y, bool all, bool anyColour, const bool changedColours[256]) {
+  const uint8_t* now = Framebuffer + y * ScreenWidth;
+  const uint8_t* shown = Shown + y * ScreenWidth;
+  if (all || std::memcmp(now, shown, ScreenWidth) != 0) return true;
+  if (!anyColour) return false;
+  for (int x = 0; x < ScreenWidth; ++x)
+    if (changedColours[now[x]]) return true;
+  return false;
 }
 
 }  // namespace
@@ -115,14 +137,24 @@ void PresentPicture(int64_t now) {
   Soon = false;
   if (!Open) return;
   // Cheap when nothing changed: one compare of the screen.
-  bool pixelsChanged = std::memcmp(Shown, Framebuffer, sizeof Shown) != 0;
-  if (!Redraw && !PaletteChanged && !pixelsChanged) return;
-  if (PaletteChanged || Redraw) BuildColours();
+  if (!Redraw && !PaletteChanged && std::memcmp(Shown, Framebuffer, sizeof Shown) == 0) return;
+  bool changedColours[256] = {};
+  bool anyColour = (PaletteChanged || Redraw) && BuildColours(changedColours);
+  bool all = Redraw;
   PaletteChanged = false;
   Redraw = false;
-  std::memcpy(Shown, Framebuffer, sizeof Shown);
-  for (int i = 0; i < ScreenBytes; ++i) Pixels[i] = Colours[Shown[i]];
-  PutPicture(Pixels, ScreenWidth, ScreenHeight);
+  // Only the band of rows that changed is converted and handed to the
+  // canvas: a falling piece is a few rows, not the whole picture.
+  int first = -1, last = -1;
+  for (int y = 0; y < ScreenHeight; ++y) {
+    if (!RowChanged(y, all, anyColour, changedColours)) continue;
+    if (first < 0) first = y;
+    last = y;
+    const int row = y * ScreenWidth;
+    std::memcpy(Shown + row, Framebuffer + row, ScreenWidth);
+    for (int x = row; x < row + ScreenWidth; ++x) Pixels[x] = Colours[Shown[x]];
+  }
+  if (first >= 0) PutPicture(Pixels, ScreenWidth, ScreenHeight, first, last);
 }
 
 void PresentIfDue(int64_t now) {
