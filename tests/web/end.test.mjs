@@ -4,7 +4,8 @@
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {servePage, launch, openPage, storeTable, storedTable} from './page.mjs';
-import {pageDir, pictureShown} from './script.mjs';
+import {canvasPicture, comparePictures, decodePng, pageDir, pictureShown} from './script.mjs';
+import fs from 'node:fs';
 
 let server, browser;
 before(async () => {
@@ -165,4 +166,70 @@ test('the keys the game takes are kept from the browser, the rest are not', asyn
   };
   for (const [key, kept] of cases) assert.equal(lastOf(key)?.[1], kept, key);
   await context.close();
+});
+
+test('F12 offers the picture as a 320 x 200 indexed PNG, the one on the canvas', async () => {
+  const context = await browser.newContext({acceptDownloads: true});
+  const page = await openPage(browser, server.url, context);
+  await pictureShown(page);
+  await page.waitForTimeout(1000);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(600);
+  const names = [];
+  for (let i = 0; i < 2; i++) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
+    names.push(download.suggestedFilename());
+    const png = decodePng(fs.readFileSync(await download.path()));
+    assert.equal(png.width, 320);
+    assert.equal(png.height, 200);
+    assert.ok(png.palette && png.palette.length === 256, 'indexed, with the whole palette');
+    const result = comparePictures('f12.png', png, await canvasPicture(page), false);
+    assert.equal(result.differing, 0, `${result.differing} pixels differ; both in ${result.out}`);
+  }
+  assert.deepEqual(names, ['blockwell-0000.png', 'blockwell-0001.png']);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('Alt+Enter and the button turn full screen on and off', async () => {
+  const page = await openPage(browser, server.url);
+  await pictureShown(page);
+  const full = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+  await page.keyboard.press('Alt+Enter');
+  await page.waitForFunction(() => document.fullscreenElement);
+  assert.equal(await full(), 'stage');
+  await page.keyboard.press('Alt+Enter');
+  await page.waitForFunction(() => !document.fullscreenElement);
+  await page.click('#full');
+  await page.waitForFunction(() => document.fullscreenElement);
+  assert.equal(await full(), 'stage');
+  // The picture fills the screen's height or width at 4:3.
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return {w: r.width, h: r.height, sw: window.innerWidth, sh: window.innerHeight};
+  });
+  assert.ok(Math.abs(box.w / box.h - 4 / 3) < 0.01, JSON.stringify(box));
+  assert.ok(Math.abs(box.w - box.sw) < 1 || Math.abs(box.h - box.sh) < 1, JSON.stringify(box));
+  assert.deepEqual(page.problems, []);
+  await page.context().close();
+});
+
+test('the picture is 4:3, crisp and as large as the window allows', async () => {
+  const page = await openPage(browser, server.url);
+  await pictureShown(page);
+  for (const [width, height] of [[1280, 640], [500, 800], [960, 760], [321, 241]]) {
+    await page.setViewportSize({width, height});
+    const box = await page.evaluate(() => {
+      const canvas = document.getElementById('screen').getBoundingClientRect();
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      return {w: canvas.width, h: canvas.height, sw: stage.width, sh: stage.height,
+        rendering: getComputedStyle(document.getElementById('screen')).imageRendering};
+    });
+    const at = `${width} x ${height}: ${JSON.stringify(box)}`;
+    assert.ok(Math.abs(box.w / box.h - 4 / 3) < 0.01, at);
+    assert.ok(box.w <= box.sw + 0.5 && box.h <= box.sh + 0.5, at);
+    assert.ok(Math.abs(box.w - box.sw) < 1 || Math.abs(box.h - box.sh) < 1, at);
+    assert.equal(box.rendering, 'pixelated', at);
+  }
+  await page.context().close();
 });
