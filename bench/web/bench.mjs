@@ -69,7 +69,9 @@ const browser = await launch();
 const pct = (v) => `${v.toFixed(2)} %`;
 
 {
+  // The browser settles after its start before the blank page is measured.
   const page = await openPage(browser, 'about:blank');
+  await page.waitForTimeout(5000);
   const blank = await measure(page);
   row('the browser with a blank page (reference)', `main thread ${pct(blank.main)}, all of the browser ${pct(blank.all)} of a core`, '—', '—');
   await page.context().close();
@@ -110,11 +112,11 @@ const pct = (v) => `${v.toFixed(2)} %`;
   await page.waitForFunction(() => document.getElementById('text').textContent.includes('done'), null, {timeout: 120000});
   const lines = (await page.textContent('#text')).trim().split('\n');
   for (const line of lines) {
-    const wait = line.match(/^wait (\d+) ms: (.*)$/);
+    const wait = line.match(/^wait (\d+) ms( \(picture unchanged\))?: (.*)$/);
     if (wait) {
       const p99 = Number(line.match(/p99 ([\d.]+)/)[1]);
       const least = Number(line.match(/least (-?[\d.]+)/)[1]);
-      row(`WaitMilliseconds(${wait[1]})`, wait[2], 'p99 ≤ 1 ms over, none short', p99 <= 1 && least >= 0 ? 'yes' : 'no');
+      row(`WaitMilliseconds(${wait[1]})${wait[2] ? ', no present inside' : ''}`, wait[3], 'p99 ≤ 1 ms over, none short', p99 <= 1 && least >= 0 ? 'yes' : 'no');
     }
     const pace = line.match(/^pace (\d+) ticks: ([\d.]+) s$/);
     if (pace) {
