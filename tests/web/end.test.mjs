@@ -30,7 +30,7 @@ async function ended(page) {
 
 const sound = (page) => page.evaluate(() => {
   const s = Module.blockwellSound;
-  return s && {rate: s.rate, channels: s.channels, played: s.played, received: s.received, audible: s.audible, fine: s.fine};
+  return s && {kind: s.kind, rate: s.rate, channels: s.channels, played: s.played, received: s.received, audible: s.audible, fine: s.fine};
 });
 
 // What the text screen shows of the device prompt, and the device taken.
@@ -61,6 +61,7 @@ test('the music reaches the worklet at 10000 Hz, non-silent, while the game runs
   const start = await sound(page);
   await page.waitForTimeout(2000);
   const end = await sound(page);
+  assert.equal(end.kind, 'AudioWorklet');
   assert.equal(end.rate, 10000);
   assert.equal(end.channels, 2);
   // Two seconds of frames, give or take what one report lags.
@@ -72,6 +73,24 @@ test('the music reaches the worklet at 10000 Hz, non-silent, while the game runs
   assert.ok(end.fine > 0, 'the sound output has the full resolution');
   assert.deepEqual(page.problems, []);
   await page.context().close();
+});
+
+test('without an AudioWorklet a ScriptProcessor plays the music', async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => Object.defineProperty(window, 'AudioWorkletNode', {value: undefined}));
+  const page = await openPage(browser, server.url, context);
+  await pictureShown(page);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(500);
+  const start = await sound(page);
+  await page.waitForTimeout(2000);
+  const end = await sound(page);
+  assert.equal(end.kind, 'ScriptProcessor');
+  assert.equal(end.rate, 10000);
+  const played = end.played - start.played;
+  assert.ok(played > 18000 && played < 22000, `played ${played}`);
+  assert.deepEqual(page.problems, []);
+  await context.close();
 });
 
 test('the PC speaker is mono in 64 steps', async () => {

@@ -28,7 +28,9 @@ int16_t Samples[MostFrames * 2];
 float Floats[MostFrames * 2];
 
 // 0: open; 1: the browser has no Web Audio; 2: the context would not take
-// the rate; 3: the worklet could not be loaded.
+// the rate. Where there is no AudioWorklet (an address that is not a secure
+// one, an old browser), a ScriptProcessor plays the same blocks on the
+// page's own thread.
 // clang-format off
 EM_ASYNC_JS(int, OpenInPage, (int rate, int channels), {
   const Context = window.AudioContext || window.webkitAudioContext;
@@ -39,16 +41,41 @@ EM_ASYNC_JS(int, OpenInPage, (int rate, int channels), {
   } catch (e) {
     return 2;
   }
-  const sound = {context, sent: 0, played: 0, received: 0, audible: 0, rate: context.sampleRate};
+  const sound = {context, channels, sent: 0, played: 0, received: 0, audible: 0, rate: context.sampleRate};
   try {
+    if (!context.audioWorklet || !window.AudioWorkletNode) throw new Error('no AudioWorklet');
     await context.audioWorklet.addModule(new URL('blockwell-audio.js', document.baseURI).href);
     sound.node = new AudioWorkletNode(context, 'blockwell-feed',
                                       {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [channels]});
+    sound.node.port.onmessage = (event) => Object.assign(sound, event.data);
+    sound.post = (block) => sound.node.port.postMessage(block, [block.buffer]);
+    sound.kind = 'AudioWorklet';
   } catch (e) {
-    context.close();
-    return 3;
+    const blocks = [];
+    let offset = 0;
+    sound.node = context.createScriptProcessor(512, 0, channels);
+    sound.node.onaudioprocess = (event) => {
+      const out = event.outputBuffer;
+      for (let i = 0; i < out.length; i++) {
+        const block = blocks[0];
+        for (let c = 0; c < out.numberOfChannels; c++) {
+          out.getChannelData(c)[i] = block ? block[offset + Math.min(c, channels - 1)] : 0;
+        }
+        if (!block) continue;
+        sound.played++;
+        offset += channels;
+        if (offset >= block.length) {
+          blocks.shift();
+          offset = 0;
+        }
+      }
+    };
+    sound.post = (block) => {
+      blocks.push(block);
+      sound.received += block.length / channels;
+    };
+    sound.kind = 'ScriptProcessor';
   }
-  sound.node.port.onmessage = (event) => Object.assign(sound, event.data);
   sound.node.connect(context.destination);
   sound.resume = () => {
     if (context.state !== 'running' && context.state !== 'closed') context.resume().catch(() => {});
@@ -72,7 +99,7 @@ EM_JS(int, QueuedFrames, (), {
 EM_JS(void, PostSamples, (const float* samples, int count, int frames), {
   const sound = Module.blockwellSound;
   if (!sound) return;
-  sound.node.port.postMessage(HEAPF32.slice(samples >> 2, (samples >> 2) + count));
+  sound.post(HEAPF32.slice(samples >> 2, (samples >> 2) + count));
   sound.sent += frames;
 });
 // clang-format on
@@ -97,7 +124,7 @@ bool AudioOpen(int rate, int channels, AudioFill fill) {
     case 0: break;
     case 1: std::snprintf(Failure, sizeof Failure, "the browser has no Web Audio"); return false;
     case 2: std::snprintf(Failure, sizeof Failure, "the browser cannot play at %d Hz", rate); return false;
-    default: std::snprintf(Failure, sizeof Failure, "the browser has no AudioWorklet"); return false;
+    default: std::snprintf(Failure, sizeof Failure, "the browser's sound output failed"); return false;
   }
   Failure[0] = 0;
   Fill = fill;
