@@ -3,7 +3,7 @@
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {servePage, launch, openPage} from './page.mjs';
-import {comparePictures, pageDir, playInPage, readScript, runHeadless} from './script.mjs';
+import {canvasPicture, comparePictures, pageDir, pictureShown, playInPage, readScript, runHeadless} from './script.mjs';
 
 let server, browser;
 before(async () => {
@@ -35,3 +35,21 @@ for (const [script, snap, sameColours] of [
     await page.context().close();
   });
 }
+
+// The browser's own repeats of a held key are not keys: the game has its own
+// (after half a second), so a key held for less moves the pointer once.
+test('a key held down with the browser repeating it moves the menu once', async () => {
+  const text = readScript('menu-one-down.txt');
+  const expected = runHeadless(text).snaps['menu-one-down.png'];
+  const page = await openPage(browser, server.url);
+  await pictureShown(page);
+  await page.waitForTimeout(1000);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(600);
+  for (let i = 0; i < 5; i++) await page.keyboard.down('ArrowDown');  // the four after the first are repeats
+  await page.keyboard.up('ArrowDown');
+  await page.waitForTimeout(400);
+  const result = comparePictures('menu-one-down.png', expected, await canvasPicture(page), false);
+  assert.equal(result.differing, 0, `${result.differing} pixels differ; both in ${result.out}`);
+  await page.context().close();
+});
