@@ -13,11 +13,13 @@
 namespace {
 
 // How far ahead of the output the samples are made: enough to ride out the
-// longest sleep between two feeds, and a tab that the browser slows down.
-constexpr int AheadMicros = 200000;
+// longest sleep between two feeds and the worklet's reports coming late (it
+// tells how far it has played every 100 ms), with room to spare. Only the
+// music is played, so a lead this long delays nothing the player does.
+constexpr int AheadMicros = 400000;
 // Until this much is missing, a feed waits for a later turn: fewer and
 // larger blocks cost the page less than one every frame.
-constexpr int SmallestBlockMicros = 50000;
+constexpr int SmallestBlockMicros = 100000;
 constexpr int MostFrames = 8192;
 
 AudioFill Fill = nullptr;

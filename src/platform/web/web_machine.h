@@ -42,8 +42,8 @@ void PumpEvents(int64_t now);
 
 // Keeps the sound output's queue filled some way ahead.
 void FeedAudio();
-// The longest the page may sleep without the sound running dry.
-constexpr int64_t AudioFeedMicros = 40000;
+// The longest a wait for a key sleeps: the sound is fed at least this often.
+constexpr int64_t AudioFeedMicros = 80000;
 
 // ---- Files (web_files.cpp) ----
 

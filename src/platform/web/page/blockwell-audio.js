@@ -42,9 +42,9 @@ class BlockwellFeed extends AudioWorkletProcessor {
         this.offset = 0;
       }
     }
-    // The page hears how far the output is every few blocks: often enough to
-    // keep its lead, seldom enough to leave the page's thread alone.
-    if (++this.quanta % 4 !== 0) return true;
+    // The page hears how far the output is every 8 blocks (about 100 ms):
+    // often enough to keep its lead, seldom enough to leave its thread alone.
+    if (++this.quanta % 8 !== 0) return true;
     this.port.postMessage({
       played: this.played, received: this.received, audible: this.audible, fine: this.fine,
       channels: this.channels, rate: sampleRate,
