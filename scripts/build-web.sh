@@ -8,7 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
-blockwell_install "${blockwell_packages[@]}" emscripten nodejs
+blockwell_install "${blockwell_packages[@]}"
+command -v emcc >/dev/null || blockwell_install emscripten
+command -v node >/dev/null || blockwell_install nodejs
 # Debian's emcc runs its JavaScript tools on Debian's node, whose shared
 # modules (acorn) are not on node's own path.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
