@@ -29,8 +29,13 @@ native=${BLOCKWELL_NATIVE_BUILD:-build}
 cmake --build "$native" -j"$(nproc)" --target endless-mod blank-hisdat icon >/dev/null
 
 page=$PWD/build-web
-PKG_CONFIG_PATH=$pkgconfig emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DBUILD_TESTING=OFF -DCMAKE_PREFIX_PATH="$prefixes" -DBLOCKWELL_WEB_FILES="$(cd "$native" && pwd)" \
-  -DBLOCKWELL_WEB_PAGE="$page" -DCMAKE_EXE_LINKER_FLAGS="$libdirs" "$@" >/dev/null
+mkdir -p build-web/cmake
+# The configure step's chatter goes to a log, shown when it fails.
+if ! PKG_CONFIG_PATH=$pkgconfig emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_PREFIX_PATH="$prefixes" -DBLOCKWELL_WEB_FILES="$(cd "$native" && pwd)" \
+  -DBLOCKWELL_WEB_PAGE="$page" -DCMAKE_EXE_LINKER_FLAGS="$libdirs" "$@" >build-web/cmake/configure.log 2>&1; then
+  cat build-web/cmake/configure.log >&2
+  exit 1
+fi
 cmake --build build-web/cmake -j"$(nproc)"
 echo "The page: $page/index.html (scripts/serve-web.sh serves it)"
