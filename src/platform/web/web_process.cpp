@@ -61,6 +61,10 @@ bool ReadTextLine(char* line, size_t size) {
 
 bool TextInputIsTerminal() { return true; }
 
+// The page's text screen already shows standard error to the player, so the
+// report needs no box of its own.
+void ShowErrorMessage(const char*, const char*) {}
+
 void EndProgram(int code) {
   ClosePicture();
   std::fflush(stdout);
