@@ -1,1 +1,0 @@
-Runtime error 2 (file not found) at LoadHighScores.
