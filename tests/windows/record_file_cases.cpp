@@ -1,7 +1,7 @@
 // The Windows record files in the cases that matter to the table: each
 // error number of opening, a save by a new file, another game holding the
 // table open, a killed save's leftovers, a table with two hard links (saved
-// in place), a short table, the save's lock between two programs, and a
+// in place), a table behind a symbolic link, a short table, the save's lock between two programs, and a
 // save on a full disk.
 //
 //   record-file-cases                 every case, in the current folder (empty)
@@ -130,6 +130,29 @@ void HardLinkedTableInPlace() {
   Check(!LeftoversBeside("linked.dat"), "no new file beside it");
 }
 
+// A symbolic link to the table: the save goes to the file it points to,
+// and the link stays. (Wine makes no links itself: run.sh makes this one
+// beforehand, a link of the system under it.)
+void LinkedTable() {
+  if (GetFileAttributesA("link.dat") == INVALID_FILE_ATTRIBUTES) {
+    CreateDirectoryA("elsewhere", nullptr);
+    WriteBytes("elsewhere\\target.dat", Table(0x61));
+    if (!CreateSymbolicLinkA("link.dat", "elsewhere\\target.dat", 0) ||
+        GetFileAttributesA("link.dat") == INVALID_FILE_ATTRIBUTES) {
+      std::printf("skipped: symbolic links (error %lu)\n", GetLastError());
+      return;
+    }
+  }
+  RecordFile file;
+  CheckResult(RecordFileOpen(file, "link.dat"), IoOk, "open through a link");
+  Check(ReadOpened(file) == Table(0x61), "the target's table read");
+  CheckResult(SaveTable(file, "link.dat", Table(0x62)), IoOk, "save through a link");
+  RecordFileClose(file);
+  Check(ReadBytes("elsewhere\\target.dat") == Table(0x62), "the new table in the file linked to");
+  Check(ReadBytes("link.dat") == Table(0x62), "the new table through the link");
+  Check(!LeftoversBeside("elsewhere\\target.dat") && !LeftoversBeside("link.dat"), "no new file left");
+}
+
 void ShortTable() {
   WriteBytes("short.dat", std::vector<uint8_t>(100, 1));
   RecordFile file;
@@ -206,6 +229,7 @@ int main(int argc, char** argv) {
     AnotherGameHoldsTheTable();
     LeftoversAreRemoved();
     HardLinkedTableInPlace();
+    LinkedTable();
     ShortTable();
     TheLockHoldsOffAnotherSave(argv[0]);
   }

@@ -4,7 +4,8 @@
 // program) at a random moment, again and again.
 //
 //   record-file-kills TABLE COUNT
-//   record-file-kills save-for-ever TABLE    (the saving copy)
+//   record-file-kills save-for-ever TABLE    (the saving copy; run alone, it
+//                                            prints a line after each save)
 #include <windows.h>
 
 #include <cstdio>
@@ -19,12 +20,19 @@ namespace {
 
 [[noreturn]] void SaveForEver(const char* name) {
   const std::vector<uint8_t> tables[2] = {Table(0x11), Table(0x22)};
+  // Started by a test outside wine, it says after each save that it has
+  // saved, so that the test knows it was killed in the middle of its saves.
   HANDLE started = OpenEventA(EVENT_MODIFY_STATE, FALSE, "blockwell-saver-started");
+  const bool alone = started == nullptr;
   for (int turn = 0;; turn ^= 1) {
     RecordFile file;
     if (RecordFileOpen(file, name) != IoOk) ExitProcess(3);
     if (SaveTable(file, name, tables[turn]) != IoOk) ExitProcess(4);
     if (RecordFileClose(file) != IoOk) ExitProcess(5);
+    if (alone) {
+      std::printf("saved\n");
+      std::fflush(stdout);
+    }
     if (started) {
       SetEvent(started);
       CloseHandle(started);

@@ -89,7 +89,10 @@ done
 ls "$WORK/cycle-windows" | grep -q '\.new-' && fail "Windows whole cycle: a new file left beside his.dat"
 
 # ---- Record files -------------------------------------------------------------
-mkdir -p "$WORK/cases"
+mkdir -p "$WORK/cases/elsewhere"
+# A table behind a link (wine makes none itself): 170 bytes of 0x61.
+printf 'a%.0s' $(seq 170) >"$WORK/cases/elsewhere/target.dat"
+ln -s elsewhere/target.dat "$WORK/cases/link.dat"
 if (cd "$WORK/cases" && wine "$WIN/record-file-cases.exe" >out.log 2>&1); then
   pass "record files: $(grep -c '^ok' "$WORK/cases/out.log") checks"
 else
@@ -104,6 +107,29 @@ else
   fail "killed saves:"
   tail -5 "$WORK/kills/out.log"
 fi
+
+# The same, the Windows process killed from outside wine (SIGKILL), as the
+# system ends a program at once.
+mkdir -p "$WORK/sigkill"
+printf '\021%.0s' $(seq 170) >"$WORK/sigkill/his.dat"
+torn=0
+midway=0
+for round in $(seq 10); do
+  (cd "$WORK/sigkill" && exec wine "$WIN/record-file-kills.exe" save-for-ever his.dat >saves.log 2>&1) &
+  saver=$!
+  for _ in $(seq 200); do [ -s "$WORK/sigkill/saves.log" ] && break; sleep 0.02; done
+  sleep "0.0$((RANDOM % 10))"
+  kill -KILL "$saver"
+  wait "$saver" 2>/dev/null
+  [ -s "$WORK/sigkill/saves.log" ] && midway=$((midway + 1))
+  table=$(od -An -v -tx1 "$WORK/sigkill/his.dat" | tr -d ' \n')
+  if [ "$table" != "$(printf '11%.0s' $(seq 170))" ] && [ "$table" != "$(printf '22%.0s' $(seq 170))" ]; then
+    torn=$((torn + 1))
+    echo "$NAME: torn after SIGKILL $round: $(stat -c %s "$WORK/sigkill/his.dat") bytes"
+  fi
+done
+[ "$torn" = 0 ] && [ "$midway" = 10 ] && pass "killed saves: 10 of 10 ended by SIGKILL mid-way, no torn table" ||
+  fail "SIGKILL: $torn torn tables, $midway of 10 killed while saving"
 
 # A full disk: a tmpfs of a few pages, filled up behind the table.
 if [ "$(id -u)" -ne 0 ]; then

@@ -81,20 +81,18 @@ HANDLE OpenTable(const std::wstring& name) {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// The file a name stands for: a symbolic link or junction in its last part
-// is followed, so that a save replaces the file it points to, not the link.
+// The file a name stands for, as the system names it in full: a symbolic
+// link or junction on the way is followed, so that a save replaces the file
+// it points to, not the link. A name of no file yet stays as it is.
 bool ResolveName(const char* name, char* resolved, size_t size) {
   std::wstring wide = Wide(name);
   if (wide.empty()) return false;
-  DWORD attributes = GetFileAttributesW(wide.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    HANDLE h = CreateFileW(wide.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-      wchar_t final[MAX_PATH * 4];
-      DWORD n = GetFinalPathNameByHandleW(h, final, DWORD(std::size(final)), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-      CloseHandle(h);
-      if (n > 0 && n < std::size(final)) wide = final;
-    }
+  HANDLE h = CreateFileW(wide.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    wchar_t final[MAX_PATH * 4];
+    DWORD n = GetFinalPathNameByHandleW(h, final, DWORD(std::size(final)), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(h);
+    if (n > 0 && n < std::size(final)) wide = final;
   }
   return ToUtf8(wide, resolved, size);
 }

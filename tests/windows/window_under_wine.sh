@@ -1,0 +1,59 @@
+# Sourced by tests/windows/run.sh (WIN, NATIVE, WORK, fail, pass): the
+# windowed game under wine and a private Xvfb opens its window, shows the
+# title (a screenshot that is not black), takes a key to the menu, writes
+# a PNG of the picture on F12, and ends with 1 when its window is closed (Alt+F4).
+
+x_start
+mkdir -p "$WORK/window"
+cp "$NATIVE/his.dat" "$NATIVE/endless.mod" "$WORK/window/"
+# Started from no console (stdin not one): no prompt, sound device 1,
+# which SDL's dummy driver takes here.
+(cd "$WORK/window" && SDL_AUDIODRIVER=dummy exec wine "$WIN/blockwell.exe" </dev/null >out.log 2>err.log) &
+GAME_PID=$!
+WINDOW=$(timeout 60 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
+
+# The share of pixels of a screenshot that are not black, in percent.
+lit_percent() {
+  convert "$1" -colorspace gray -threshold 2% -format '%[fx:int(100*mean+0.5)]' info:
+}
+
+if [ -z "$WINDOW" ]; then
+  fail "window: none opened within 60 s ($(head -2 "$WORK/window/err.log" | tr '\n' ' '))"
+else
+  sleep 2.5 # the title's first sweep
+  import -window "$WINDOW" "$WORK/window-title.png"
+  title_lit=$(lit_percent "$WORK/window-title.png")
+  [ "${title_lit:-0}" -ge 5 ] && pass "window: the title shows ($title_lit % of the window lit)" ||
+    fail "window: the title screenshot is black (${title_lit:-?} % lit)"
+  xdotool key --window "$WINDOW" space
+  sleep 2
+  import -window "$WINDOW" "$WORK/window-menu.png"
+  menu_lit=$(lit_percent "$WORK/window-menu.png")
+  difference=$(compare -metric AE "$WORK/window-title.png" "$WORK/window-menu.png" null: 2>&1 | cut -d' ' -f1)
+  if [ "${menu_lit:-0}" -ge 5 ] && [ "${difference%.*}" -gt 10000 ]; then
+    pass "window: a key leads to the menu ($menu_lit % lit, $difference pixels changed)"
+  else
+    fail "window: no menu after a key (${menu_lit:-?} % lit, ${difference:-?} pixels changed)"
+  fi
+  xdotool key --window "$WINDOW" F12
+  sleep 1
+  shot=$(ls "$WORK/window"/blockwell-*.png 2>/dev/null | head -1)
+  if [ -n "$shot" ] && [ "$(identify -format '%w x %h %[type]' "$shot")" = "320 x 200 Palette" ]; then
+    pass "window: F12 wrote $(basename "$shot") (320 x 200, indexed)"
+  else
+    fail "window: F12 wrote no 320 x 200 indexed PNG (${shot:-none}${shot:+: $(identify -format '%w x %h %[type]' "$shot")})"
+  fi
+  cp "$WORK/window-title.png" "$WORK/window-menu.png" ${shot:+"$shot"} "$WIN/" 2>/dev/null
+  # There is no window manager on Xvfb: Alt+F4 is the close wine's own
+  # window handling turns into the window's close message.
+  xdotool key --window "$WINDOW" alt+F4
+  for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$GAME_PID" 2>/dev/null; then
+    fail "window: the game did not end when its window was closed"
+  else
+    wait "$GAME_PID"
+    code=$?
+    [ "$code" = 1 ] && pass "window: closing it ends the game with 1" || fail "window: closed, the game ended with $code"
+  fi
+  GAME_PID=""
+fi
