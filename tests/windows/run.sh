@@ -3,6 +3,8 @@
 #   - blockwell-script.exe runs a whole cycle (title, menu, a game lost, a
 #     name typed, the table saved, EXIT) and writes his.dat and snaps
 #     byte-identical to the native blockwell-script's;
+#   - the game ends with the run-time error of a table it cannot use (none,
+#     read-only, a folder, short);
 #   - the record files: every error number of opening, saves by a new file
 #     and in place, another game holding the table, a killed save's
 #     leftovers, the save's lock between two programs; a save ended at
@@ -89,6 +91,27 @@ done
 ls "$WORK/cycle-windows" | grep -q '\.new-' && fail "Windows whole cycle: a new file left beside his.dat"
 
 # ---- Record files -------------------------------------------------------------
+# The game's own report of a table it cannot use: its number as exit code.
+for case in "2 none" "5 read-only" "5 folder" "100 short"; do
+  code=${case% *} kind=${case#* }
+  dir=$WORK/start-$kind
+  mkdir -p "$dir"
+  cp "$NATIVE/endless.mod" "$dir/"
+  case $kind in
+    read-only) cp "$NATIVE/his.dat" "$dir/" && chmod 444 "$dir/his.dat" ;;
+    folder) mkdir "$dir/his.dat" ;;
+    short) head -c 100 "$NATIVE/his.dat" >"$dir/his.dat" ;;
+  esac
+  printf 'wait 1000\n' >"$dir/start.script"
+  (cd "$dir" && wine "$WIN/blockwell-script.exe" start.script </dev/null >out.log 2>err.log)
+  got=$?
+  if [ "$got" = "$code" ] && grep -q "^Runtime error $code " "$dir/err.log"; then
+    pass "start-up with his.dat $kind: run-time error $code"
+  else
+    fail "start-up with his.dat $kind: exit $got, not $code ($(head -1 "$dir/err.log"))"
+  fi
+done
+
 mkdir -p "$WORK/cases/elsewhere"
 # A table behind a link (wine makes none itself): 170 bytes of 0x61.
 printf 'a%.0s' $(seq 170) >"$WORK/cases/elsewhere/target.dat"
