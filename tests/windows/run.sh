@@ -221,6 +221,20 @@ if command -v script >/dev/null; then
   fi
   kill "$console_pid" 2>/dev/null
   wait "$console_pid" 2>/dev/null
+  # The game itself, started from a console: it asks for the sound device,
+  # and 255 ends it with 1 before any window opens.
+  if [ -f "$WIN/blockwell.exe" ]; then
+    mkdir -p "$WORK/prompt"
+    cp "$NATIVE/his.dat" "$NATIVE/endless.mod" "$WIN/blockwell.exe" "$WORK/prompt/"
+    out=$( (sleep 4 && printf '255\r' && sleep 3) |
+      timeout 30 script -qec "cd '$WORK/prompt' && wine cmd /c blockwell.exe; echo exit code \$?" /dev/null 2>/dev/null |
+      sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r')
+    if echo "$out" | grep -q "Device number" && echo "$out" | tr -d ' ' | grep -q "exitcode1"; then
+      pass "console: the game asks for the sound device; 255 ends it with 1"
+    else
+      fail "console: the game's prompt: $(echo "$out" | tr '\n' '|')"
+    fi
+  fi
 else
   echo "$NAME: console from a terminal: skipped (no script(1))"
 fi
