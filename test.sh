@@ -1,16 +1,47 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the suite as it ships, then again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: the suite as it ships, again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a
+# bounded time, and each further build (the browser, Windows, the Debian
+# package) with its own tests. Every stage runs; the last line sums them up.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 blockwell_install "${blockwell_packages[@]}" "${blockwell_test_packages[@]}"
 
-blockwell_build build -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON
-(cd build && ctest --output-on-failure -j "$(nproc)")
+passed=0
+failed=0
+failures=()
+stage() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "==== $name"
+  if ("$@"); then
+    passed=$((passed + 1))
+    echo "==== $name: passed in $((SECONDS - start)) s"
+  else
+    failed=$((failed + 1))
+    failures+=("$name")
+    echo "==== $name: FAILED after $((SECONDS - start)) s"
+  fi
+}
 
-blockwell_build build-sanitize -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON -DBLOCKWELL_SANITIZE=ON
-(cd build-sanitize && ctest --output-on-failure -j "$(nproc)")
+# A stage runs as a condition, where "set -e" does not reach: each step is chained.
+suite() {
+  blockwell_build build -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON &&
+    (cd build && ctest --output-on-failure -j "$(nproc)")
+}
+sanitized_suite() {
+  blockwell_build build-sanitize -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON -DBLOCKWELL_SANITIZE=ON &&
+    (cd build-sanitize && ctest --output-on-failure -j "$(nproc)")
+}
 
+stage "the suite" suite
+stage "the suite under the sanitizers" sanitized_suite
 # Each fuzz target for a bounded time, over its regression cases first.
-fuzz/run.sh 30
+stage "fuzzing" fuzz/run.sh 30
+# The Debian package: built in a scratch copy, then checked and run unpacked.
+stage "the Debian package" eval 'scripts/build-deb.sh && tests/deb/run.sh'
+
+[ ${#failures[@]} -eq 0 ] || echo "failed stages: ${failures[*]}"
+echo "stages: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -25,6 +25,6 @@ blockwell_install() {
 blockwell_build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  # Chained: callers may run this as a condition, where "set -e" does not reach.
+  cmake -S . -B "$dir" "$@" >/dev/null && cmake --build "$dir" -j "$(nproc)"
 }

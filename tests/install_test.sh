@@ -17,7 +17,8 @@ fail() { echo "install_test: FAIL: $1"; FAILURES=$((FAILURES + 1)); }
 PREFIX="$WORK/prefix"
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; exit 1; }
 for f in bin/blockwell libexec/blockwell/blockwell share/blockwell/endless.mod share/blockwell/his.dat \
-         share/applications/blockwell.desktop share/icons/hicolor/128x128/apps/blockwell.png share/man/man6/blockwell.6; do
+         share/applications/blockwell.desktop share/icons/hicolor/128x128/apps/blockwell.png share/man/man6/blockwell.6 \
+         share/metainfo/example.blockwell.blockwell.metainfo.xml; do
   [ -s "$PREFIX/$f" ] || fail "$f was not installed"
 done
 [ -x "$PREFIX/bin/blockwell" ] || fail "the launcher is not executable"
@@ -25,6 +26,10 @@ cmp -s "$PREFIX/share/blockwell/his.dat" "$BUILD_DIR/his.dat" || fail "the insta
 grep -q '^Exec=blockwell$' "$PREFIX/share/applications/blockwell.desktop" || fail "the desktop entry does not start blockwell"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$PREFIX/share/applications/blockwell.desktop" || fail "the desktop entry is not valid"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$PREFIX/share/metainfo/example.blockwell.blockwell.metainfo.xml" >"$WORK/appstream.log" 2>&1 ||
+    { cat "$WORK/appstream.log"; fail "the metainfo is not valid"; }
 fi
 
 x_start

@@ -95,7 +95,7 @@ TEST_F(PlayfieldTest, CurrentTileShiftsColoursWrappingAndKeepsBlack) {
       for (int r = 1; r <= 10; ++r)
         for (int c = 1; c <= 10; ++c) {
           uint8_t t = TilePixel(style, r, c);
-          uint8_t expected = t == 0 ? 0 : uint8_t((t + offset) % 256);
+          uint8_t expected = uint8_t(t == 0 ? 0 : (t + offset) % 256);
           ASSERT_EQ(CurrentTile[r][c], expected) << "style " << style << " offset " << offset;
         }
     }

@@ -80,7 +80,7 @@ static void ReadName() {
   for (;;) {
     uint8_t c = GetKey();
     LastKey = c;
-    if (c == 13) break;
+    if (c == KeyEnter) break;
     if (c >= 'a' && c <= 'z') c = uint8_t(c - 32);
     if (c >= 'A' && c <= 'Z' && p < 8) {
       DrawLetter(c);
@@ -88,7 +88,7 @@ static void ReadName() {
       TextCursor.X = int16_t(TextCursor.X + 8);
       ++p;
     }
-    if (c == 8 && p > 1) {
+    if (c == KeyBackspace && p > 1) {
       --p;
       EnteredName[p] = BlankLetter;
       // Exactly the cell of the last letter typed.

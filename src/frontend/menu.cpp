@@ -30,14 +30,6 @@ enum : uint8_t {
   EntryExit = 145,
 };
 
-enum : uint8_t {
-  KeyEnter = 13,
-  KeyUp = 72,
-  KeyLeft = 75,
-  KeyRight = 77,
-  KeyDown = 80,
-};
-
 // The arrow always lies on the black panel, so colour 0 takes it away.
 static void DrawMenuPointer(int16_t colour) {
   TextCursor.Colour = colour;
@@ -178,16 +170,16 @@ void RunOptionsMenu() {
     DrawMenuPointer(0);
 
     const uint8_t entry = MenuPointerY;
-    if (c == KeyUp)
+    if (c == ScanUp)
       MenuPointerY = uint8_t(MenuPointerY - 20);
-    else if (c == KeyDown)
+    else if (c == ScanDown)
       MenuPointerY = uint8_t(MenuPointerY + 20);
-    if (c == KeyLeft) {
+    if (c == ScanLeft) {
       if (entry == EntryBlockStyle) TileStyle = int16_t(TileStyle - 2);
       if (entry == EntryBackgroundStyle) BackgroundStyle = int16_t(BackgroundStyle - 2);
       if (entry == EntryStartLevel) Level = int16_t(Level - 2);
     }
-    if (c == KeyEnter || c == KeyRight || c == KeyLeft) StepSetting(entry);
+    if (c == KeyEnter || c == ScanRight || c == ScanLeft) StepSetting(entry);
     if (MenuPointerY == 5) MenuPointerY = EntryExit;
     if (MenuPointerY == 165) MenuPointerY = EntryStart;
     if (MenuPointerY == EntryStart && c == KeyEnter) break;

@@ -37,12 +37,12 @@ void BuildWallsAndFloor() {
 // One key, one command. The piece is off the screen while it runs.
 void RunKeyCommand(uint8_t key) {
   switch (key) {
-    case 27:
+    case KeyEsc:
       // Paused until the next key, which is only taken. Of an extended key
       // that is its leading 0; its scan code is read on the next pass.
       GetKey();
       break;
-    case 32: RotatePiece(-1); break;
+    case KeySpace: RotatePiece(-1); break;
     case '2':
     case 'P': DropPiece(); break;
     case '4':

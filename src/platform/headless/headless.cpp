@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -122,31 +123,30 @@ void HeadlessSetTextAnswers(const std::vector<std::string>& answers) {
   if (answers.size() > 1) MoreAnswers.assign(answers.begin() + 1, answers.end());
 }
 
-void HeadlessQueueKey(int64_t atMicros, uint8_t ascii, uint8_t scan) {
-  Event e{atMicros, EventKind::Key, ascii, scan, {}};
+namespace {
+
+// Into the schedule after the events of the same time, so they keep the
+// order they were queued in. An event already due fires at once.
+void QueueEvent(Event e, bool fireDue) {
   Events.insert(std::upper_bound(Events.begin() + long(NextEvent), Events.end(), e,
                                  [](const Event& a, const Event& b) { return a.At < b.At; }),
-                e);
+                std::move(e));
   UpdateNextEventAt();
-  if (Now >= NextEventAt) FireDueEvents();
+  if (fireDue && Now >= NextEventAt) FireDueEvents();
+}
+
+}  // namespace
+
+void HeadlessQueueKey(int64_t atMicros, uint8_t ascii, uint8_t scan) {
+  QueueEvent(Event{atMicros, EventKind::Key, ascii, scan, {}}, true);
 }
 
 void HeadlessQueueSnap(int64_t atMicros, const std::string& path) {
-  Event e{atMicros, EventKind::Snap, 0, 0, path};
-  Events.insert(std::upper_bound(Events.begin() + long(NextEvent), Events.end(), e,
-                                 [](const Event& a, const Event& b) { return a.At < b.At; }),
-                e);
-  UpdateNextEventAt();
-  if (Now >= NextEventAt) FireDueEvents();
+  QueueEvent(Event{atMicros, EventKind::Snap, 0, 0, path}, true);
 }
 
-void HeadlessQueueClose(int64_t atMicros) {
-  Event e{atMicros, EventKind::Close, 0, 0, {}};
-  Events.insert(std::upper_bound(Events.begin() + long(NextEvent), Events.end(), e,
-                                 [](const Event& a, const Event& b) { return a.At < b.At; }),
-                e);
-  UpdateNextEventAt();
-}
+// A close is taken where the program next looks, not inside this call.
+void HeadlessQueueClose(int64_t atMicros) { QueueEvent(Event{atMicros, EventKind::Close, 0, 0, {}}, false); }
 
 int64_t HeadlessNow() { return Now; }
 void HeadlessAdvance(int64_t micros) { AdvanceTo(Now + micros); }

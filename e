@@ -1,0 +1,1 @@
+Runtime error 2 (file not found) at LoadHighScores.

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The package as built: laid out as Debian keeps games, clean for lintian
+# (no error, no warning), its desktop entry and its AppStream metainfo valid
+# and pointing at files the package holds, and the metainfo's release the
+# package's own version.
+#
+# Usage: bash contents_test.sh DEB
+set -euo pipefail
+DEB=$(readlink -f "${1:?the .deb to check}")
+
+NAME=deb_contents_test
+WORK=$(mktemp -d "/tmp/blockwell-$NAME-XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+FAILURES=0
+fail() { echo "$NAME: FAIL: $1"; FAILURES=$((FAILURES + 1)); }
+# A check whose tool is missing is skipped with a line saying so, but not
+# under CI, where every check must run.
+have() {
+  command -v "$1" >/dev/null && return 0
+  echo "$NAME: $1 is not installed (apt-get install $2): its check is skipped"
+  [ -z "${CI:-}" ] || fail "CI is set, so the $1 check may not be skipped"
+  return 1
+}
+
+ROOT="$WORK/root"
+dpkg-deb -x "$DEB" "$ROOT"
+ID=example.blockwell.blockwell
+METAINFO="$ROOT/usr/share/metainfo/$ID.metainfo.xml"
+DESKTOP="$ROOT/usr/share/applications/blockwell.desktop"
+
+# Debian's games layout: the command in /usr/games, the program and its
+# shared files in folders of the game's own under /usr/lib/games and
+# /usr/share/games; what desktops and man look for in its usual place.
+for f in usr/games/blockwell usr/lib/games/blockwell/blockwell \
+         usr/share/games/blockwell/endless.mod usr/share/games/blockwell/his.dat \
+         usr/share/applications/blockwell.desktop usr/share/icons/hicolor/128x128/apps/blockwell.png \
+         usr/share/man/man6/blockwell.6.gz usr/share/doc/blockwell/copyright \
+         usr/share/metainfo/$ID.metainfo.xml; do
+  [ -s "$ROOT/$f" ] || fail "$f is not in the package"
+done
+for f in usr/games/blockwell usr/lib/games/blockwell/blockwell; do
+  [ -x "$ROOT/$f" ] || fail "$f is not executable"
+done
+[ "$(stat -c %s "$ROOT/usr/share/games/blockwell/his.dat")" = 170 ] || fail "the blank table is not 170 bytes"
+# Nothing beside them.
+allowed='^\./usr/(games/blockwell|(lib|share)/games/blockwell/.*|share/(applications|icons|man|metainfo|doc/blockwell)/.*|share/lintian/overrides/blockwell)$'
+stray=$(cd "$ROOT" && find . -type f | { grep -E -v "$allowed" || true; })
+[ -z "$stray" ] || fail "files outside the game's folders: $(tr '\n' ' ' <<<"$stray")"
+
+# The desktop entry and the metainfo name each other's files.
+grep -q '^Exec=blockwell$' "$DESKTOP" || fail "the desktop entry does not start the blockwell command"
+grep -q '^Icon=blockwell$' "$DESKTOP" || fail "the desktop entry's icon is not blockwell"
+grep -q '<launchable type="desktop-id">blockwell.desktop</launchable>' "$METAINFO" ||
+  fail "the metainfo does not launch blockwell.desktop"
+grep -q "<id>$ID</id>" "$METAINFO" || fail "the metainfo's id is not its file's name"
+
+# The release in the metainfo is the version the package was built as.
+version=$(dpkg-deb -f "$DEB" Version)
+upstream=${version%-*}
+grep -q "<release version=\"$upstream\"" "$METAINFO" ||
+  fail "the metainfo has no release $upstream (the package's version is $version)"
+
+if have lintian lintian; then
+  if lintian --fail-on error,warning -I "$DEB" >"$WORK/lintian.log" 2>&1; then
+    cat "$WORK/lintian.log" # its notes at the information level, if any
+    echo "$NAME: lintian: no error, no warning"
+  else
+    cat "$WORK/lintian.log"
+    fail "lintian found errors or warnings"
+  fi
+fi
+if have appstreamcli appstream; then
+  appstreamcli validate --no-net "$METAINFO" >"$WORK/appstream.log" 2>&1 ||
+    { cat "$WORK/appstream.log"; fail "appstreamcli found the metainfo invalid"; }
+  appstreamcli validate-tree --no-net "$ROOT" >"$WORK/appstream-tree.log" 2>&1 ||
+    { cat "$WORK/appstream-tree.log"; fail "appstreamcli found the installed tree invalid"; }
+fi
+if have desktop-file-validate desktop-file-utils; then
+  desktop-file-validate "$DESKTOP" || fail "desktop-file-validate found the desktop entry invalid"
+fi
+
+if [ "$FAILURES" -gt 0 ]; then echo "$NAME: $FAILURES failure(s)"; exit 1; fi
+echo "$NAME: passed"
