@@ -14,7 +14,7 @@ BLOCKWELL_MINGW_TOOLCHAIN=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/cm
 
 # What cross-building and the tests under wine need on the build machine.
 blockwell_windows_packages=(g++-mingw-w64-x86-64-posix cmake make pkg-config dpkg-dev
-  wine wine64 zip xvfb imagemagick)
+  wine wine64 zip unzip xvfb xdotool imagemagick)
 
 # The install folder of a source package's current version.
 windows_deps_prefix() {
