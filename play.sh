@@ -8,6 +8,15 @@ blockwell_install "${blockwell_packages[@]}"
 cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
 cmake --build build -j "$(nproc)" --target blockwell endless-mod blank-hisdat
 mkdir -p run
+# A table shorter than its 170 bytes is none: the game would stop at once
+# with error 100. It is moved aside, never deleted, and a blank one made.
+if [ -f run/his.dat ] && [ -r run/his.dat ] && [ "$(wc -c <run/his.dat)" -lt 170 ]; then
+  aside="run/his.dat.broken-$(date +%Y%m%d-%H%M%S)"
+  if [ ! -e "$aside" ] && [ ! -L "$aside" ]; then
+    mv run/his.dat "$aside"
+    echo "play.sh: run/his.dat was shorter than a table; moved to $aside, and a blank one made."
+  fi
+fi
 # A table or a module already there is the player's and stays.
 [ -e run/his.dat ] || cp build/his.dat run/his.dat
 [ -e run/endless.mod ] || cp build/endless.mod run/endless.mod

@@ -97,6 +97,28 @@ TEST(WayOut, ClosingTheWindowAtAnyMomentEndsWithOneAndLeavesAWholeTable) {
   EXPECT_EQ(ls.Output, "endless.mod\nhis.dat\n");
 }
 
+TEST(WayOut, ClosingDuringTheNameEntrySavesTheLettersTypedSoFar) {
+  struct Case {
+    int64_t closeAtMs;
+    const char* name;
+  } cases[] = {{20250, "A]]]]]]"}, {20750, "AB]]]]]"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.closeAtMs);
+    TempDir dir;
+    PrepareFolder(dir);
+    RunResult r = PlayAndClose(dir, c.closeAtMs);
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_TRUE(r.TextMode);
+    EXPECT_TRUE(r.MusicStopped);
+    std::vector<uint8_t> now = ReadFileBytes(dir.File("his.dat"));
+    ASSERT_EQ(now.size(), 170u);
+    EXPECT_EQ(std::string(now.begin() + 1, now.begin() + 8), c.name);
+    EXPECT_TRUE(WholeTable(now, BeatableTable()));
+    CommandResult ls = RunCommand("ls -A '" + dir.Path() + "'");
+    EXPECT_EQ(ls.Output, "endless.mod\nhis.dat\n");
+  }
+}
+
 TEST(FileFaults, ATableThatCannotBeReplacedEndsTheSaveWithItsNumber) {
   TempDir dir;
   PrepareFolder(dir);

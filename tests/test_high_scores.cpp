@@ -1,5 +1,6 @@
 // The high-score table: its file, the name entry, the table screen and the
 // failures that end the program.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
@@ -333,7 +334,13 @@ TEST_F(HighScoreStartUpTest, AnUnreadableTableEndsTheProgramWithItsErrorNumber) 
   struct Case {
     Setup setup;
     int code;
-  } cases[] = {{Missing, 2}, {Short, 100}, {Directory, 5}};
+    const char* advice;  // in the report's second line, after the full name
+  } cases[] = {{Missing, 2, ": no such file"},
+               {Short, 100, ": shorter than the 170 bytes of a table. Move it away and start again"},
+               {Directory, 5, ": no plain file"}};
+  char full[4096];
+  ASSERT_NE(realpath(dir_.Path().c_str(), full), nullptr);
+  const std::string name = std::string(full) + "/his.dat";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     std::filesystem::remove_all("his.dat");
@@ -349,7 +356,12 @@ TEST_F(HighScoreStartUpTest, AnUnreadableTableEndsTheProgramWithItsErrorNumber) 
     std::string report = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, c.code);
     EXPECT_NE(report.find("error " + std::to_string(c.code)), std::string::npos) << report;
+    EXPECT_NE(report.find("\n" + name + c.advice), std::string::npos) << report;
     EXPECT_EQ(HeadlessVideoMode(), TextMode);
+    // The same report for a player who started the game from a desktop.
+    ASSERT_EQ(HeadlessErrorMessages().size(), 1u);
+    EXPECT_EQ(HeadlessErrorMessages()[0].Text + "\n", report);
+    HeadlessReset();
   }
 }
 
@@ -395,20 +407,34 @@ TEST_F(HighScoreStartUpTest, TheWholeProgramStopsWithoutATable) {
 }
 
 TEST_F(HighScoreTest, AFailedSaveEndsWithItsErrorAndKeepsTheOldTable) {
-  const Bytes old = Fixture("ranked.dat");
-  WriteFileBytes("his.dat", old);
-  int code = InChild([] {
-    // Room for fewer bytes than the table needs.
-    struct rlimit limit = {100, 100};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(252);
-    LoadHighScores();
-    Score = 5000;
-    QueueKeys({"a", "Enter", "Space"});
-    EnterHighScore();
-  });
-  EXPECT_EQ(code, 101);
-  EXPECT_EQ(ReadFileBytes("his.dat"), old);
-  EXPECT_EQ(FilesIn(dir_.Path()), std::vector<std::string>{"his.dat"});
+  // Both ways a save goes: renamed over the old file, and in place (a second
+  // hard link keeps the file from being replaced).
+  for (bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "in place" : "renamed");
+    std::filesystem::remove("his.dat");
+    std::filesystem::remove("twin.dat");
+    const Bytes old = Fixture("ranked.dat");
+    WriteFileBytes("his.dat", old);
+    if (inPlace) {
+      ASSERT_EQ(link("his.dat", "twin.dat"), 0);
+    }
+    int code = InChild([] {
+      // Room for fewer bytes than the table needs.
+      struct rlimit limit = {100, 100};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(252);
+      LoadHighScores();
+      Score = 5000;
+      QueueKeys({"a", "Enter", "Space"});
+      EnterHighScore();
+    });
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(ReadFileBytes("his.dat"), old);
+    std::vector<std::string> files = FilesIn(dir_.Path());
+    std::sort(files.begin(), files.end());
+    const std::vector<std::string> expected =
+        inPlace ? std::vector<std::string>{"his.dat", "twin.dat"} : std::vector<std::string>{"his.dat"};
+    EXPECT_EQ(files, expected);
+  }
 }
 
 TEST_F(HighScoreTest, AFailureInTheGraphicsModeGivesTheScreenBack) {

@@ -184,25 +184,32 @@ TEST_F(MusicTest, StartMusicPlaysEndlessModFromTheCurrentFolder) {
   EXPECT_GT(PullSeconds(2, block), 500.0);
   for (const char* failure : {"Not a mod", "Already playing", "Out of memory", "Get a sound card"})
     EXPECT_FALSE(HasLine(failure)) << failure;
+  EXPECT_STREQ(MusicKitFailure(), "");
 }
 
 TEST_F(MusicTest, BadModuleFilesSayNotAModAndTheGameGoesOnSilently) {
+  enum Kind { Missing, Bytes, Folder, Huge };
   struct Case {
     const char* What;
-    std::vector<uint8_t> Bytes;
-    bool Present;    // a file of those bytes
-    bool Directory;  // a folder by that name
+    Kind Is;
+    std::vector<uint8_t> Content;
+    const char* Reason;  // the line after "Not a mod"
   };
   std::vector<uint8_t> corrupt(4000);
   for (size_t i = 0; i < corrupt.size(); ++i) corrupt[i] = uint8_t(i * 37 + 11);
   std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o', '\n'};
   std::vector<uint8_t> truncated = ReadFileBytes(ComposedModule());
   truncated.resize(600);  // header cut off inside the sample table
+  const char* noModule = "endless.mod: not a module that can be played";
   // clang-format off
   const Case cases[] = {
-      {"missing", {}, false, false},     {"empty", {}, true, false},
-      {"corrupt", corrupt, true, false}, {"text", text, true, false},
-      {"truncated", truncated, true, false}, {"a folder", {}, false, true},
+      {"missing", Missing, {}, "endless.mod: no such file"},
+      {"empty", Bytes, {}, "endless.mod: empty"},
+      {"corrupt", Bytes, corrupt, noModule},
+      {"text", Bytes, text, noModule},
+      {"truncated", Bytes, truncated, noModule},
+      {"a folder", Folder, {}, "endless.mod: not a plain file"},
+      {"2 GiB, never read", Huge, {}, "endless.mod: larger than 64 MiB, so no module"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -210,17 +217,27 @@ TEST_F(MusicTest, BadModuleFilesSayNotAModAndTheGameGoesOnSilently) {
     HeadlessReset();
     std::remove(dir_.File("endless.mod").c_str());
     rmdir(dir_.File("endless.mod").c_str());
-    if (c.Present) WriteFileBytes(dir_.File("endless.mod"), c.Bytes);
-    if (c.Directory) {
+    if (c.Is == Bytes) WriteFileBytes(dir_.File("endless.mod"), c.Content);
+    if (c.Is == Folder) {
       ASSERT_EQ(mkdir(dir_.File("endless.mod").c_str(), 0755), 0);
+    }
+    if (c.Is == Huge) {
+      // Sparse: two gigabytes that take no room on the disk.
+      WriteFileBytes(dir_.File("endless.mod"), {});
+      ASSERT_EQ(truncate(dir_.File("endless.mod").c_str(), off_t(2) << 30), 0);
     }
     HeadlessSetTextAnswer("1");
     StartMusic();  // returns: no music failure ends the program
     EXPECT_EQ(MusicResult, MusicNotAModule);
-    EXPECT_TRUE(HasLine("Not a mod"));
+    const std::vector<std::string>& lines = HeadlessTextLines();
+    auto notAMod = std::find(lines.begin(), lines.end(), "Not a mod");
+    ASSERT_NE(notAMod, lines.end());
+    ASSERT_NE(notAMod + 1, lines.end()) << "no line after Not a mod";
+    EXPECT_EQ(*(notAMod + 1), c.Reason);
     EXPECT_FALSE(HeadlessAudioIsOpen());
     EXPECT_FALSE(MusicKitIsPlaying());
   }
+  std::remove(dir_.File("endless.mod").c_str());
 }
 
 TEST_F(MusicTest, SpeakerChoiceAsksForASoundCardAndStillPlays) {

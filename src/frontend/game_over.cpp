@@ -3,6 +3,7 @@
 #include "display/backgrounds.h"
 #include "display/screen.h"
 #include "display/text.h"
+#include "frontend/high_scores.h"
 #include "musickit/musickit.h"
 #include "platform/platform.h"
 
@@ -46,7 +47,9 @@ void CloseCurtain() {
 }
 
 void LeaveProgram() {
-  // Also the way out of a closed window, so nothing is drawn here.
+  // Also the way out of a closed window, so nothing is drawn here. A game
+  // that ended in the name entry keeps its score.
+  SaveNameBeingEntered();
   RestoreVideoMode();
   MusicKitStop();
   EndProgram(1);

@@ -1,5 +1,6 @@
 #include "frontend/high_scores.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "display/backgrounds.h"
@@ -45,13 +46,48 @@ static void SetRecordLines(HighScoreRecord& r, int16_t lines) {
   r.Bytes[LinesAt + 1] = uint8_t(v >> 8);
 }
 
+// The second line of the run-time error report: where the table is and
+// what the player can do about it.
+static void DescribeFailure(int result, char* text, size_t size) {
+  const char* name = HighScoreFile.Name[0] ? HighScoreFile.Name : HighScoreFileName;
+  switch (result) {
+    case IoFileNotFound:
+      std::snprintf(text, size, "%s: no such file. ./play.sh and the blockwell command make a blank table there.",
+                    name);
+      break;
+    case IoPathNotFound: std::snprintf(text, size, "%s: a folder on its way is missing or is no folder.", name); break;
+    case IoTooManyFiles:
+      std::snprintf(text, size, "%s: too many files are open. Close some programs and start again.", name);
+      break;
+    case IoAccessDenied:
+      std::snprintf(text, size, "%s: no plain file this user may write. Make it one (or move it away) and start again.",
+                    name);
+      break;
+    case IoReadError:
+      std::snprintf(text, size,
+                    "%s: shorter than the 170 bytes of a table. Move it away and start again: ./play.sh and the "
+                    "blockwell command then make a blank one.",
+                    name);
+      break;
+    case IoWriteError:
+      std::snprintf(text, size,
+                    "%s: the new table could not be written whole (a full disk or a file-size limit); the old one "
+                    "is kept. Make room and start again.",
+                    name);
+      break;
+    default: std::snprintf(text, size, "%s", name); break;
+  }
+}
+
 void CheckHighScoreIo(int result, const char* where) {
   if (result == IoOk) return;
   // A half-written new table is dropped; the old his.dat stays as it was.
   if (RecordFileIsOpen(HighScoreFile)) RecordFileClose(HighScoreFile);
   MusicKitStop();
   if (GetVideoMode() == GraphicsMode) RestoreVideoMode();
-  WriteRunTimeError(result, where);
+  char advice[sizeof HighScoreFile.Name + 256];
+  DescribeFailure(result, advice, sizeof advice);
+  WriteRunTimeError(result, where, advice);
   EndProgram(result);
 }
 
@@ -100,7 +136,41 @@ static void ReadName() {
   }
 }
 
+// The first entry the game's score beats strictly, 0 for none: an equal
+// score goes below the older entry.
+static int PlaceInTable() {
+  for (int i = 1; i <= HighScoreEntries; ++i)
+    if (Score > RecordScore(HighScoreTable[i])) return i;
+  return 0;
+}
+
+static void PutEntry(int place) {
+  for (int j = HighScoreEntries - 1; j >= place; --j) HighScoreTable[j + 1] = HighScoreTable[j];
+  // Byte 0 of the slot stays what it was.
+  HighScoreRecord& r = HighScoreTable[place];
+  for (int k = 1; k <= NameLength; ++k) r.Bytes[NameAt + k - 1] = EnteredName[k];
+  SetRecordScore(r, Score);
+  r.Bytes[MinutesAt] = uint8_t(PlayTime.Minutes);
+  r.Bytes[SecondsAt] = uint8_t(PlayTime.Seconds);
+  SetRecordLines(r, LinesCleared);
+  r.Bytes[LevelAt] = uint8_t(Level);
+}
+
+// The save. Another copy of the game may share the file and have saved
+// since this one read it, so the table is read again under the lock and
+// the game's entry goes into that one by the same rule; what is written is
+// the table shown. A file that no longer holds a whole table (cut short or
+// removed by hand meanwhile) gives way to the table this game holds.
 static void SaveHighScores() {
+  CheckHighScoreIo(RecordFileLock(HighScoreFile), "EnterHighScore");
+  HighScoreRecord onDisk[HighScoreEntries + 1];
+  bool whole = true;
+  for (int k = 1; k <= HighScoreEntries && whole; ++k)
+    whole = RecordFileRead(HighScoreFile, onDisk[k].Bytes, HighScoreRecordSize) == IoOk;
+  if (whole)
+    for (int k = 1; k <= HighScoreEntries; ++k) HighScoreTable[k] = onDisk[k];
+  int place = PlaceInTable();
+  if (place > 0) PutEntry(place);
   CheckHighScoreIo(RecordFileCreate(HighScoreFile, HighScoreFileName), "EnterHighScore");
   for (int k = 1; k <= HighScoreEntries; ++k)
     CheckHighScoreIo(RecordFileWrite(HighScoreFile, HighScoreTable[k].Bytes, HighScoreRecordSize), "EnterHighScore");
@@ -109,25 +179,30 @@ static void SaveHighScores() {
   CheckHighScoreIo(RecordFileFlush(HighScoreFile), "EnterHighScore");
 }
 
+// While the name is typed the way out saves the letters so far.
+static bool NameBeingEntered = false;
+
+namespace {
+struct NameEntry {
+  NameEntry() { NameBeingEntered = true; }
+  ~NameEntry() { NameBeingEntered = false; }
+};
+}  // namespace
+
+void SaveNameBeingEntered() {
+  if (!NameBeingEntered) return;
+  NameBeingEntered = false;
+  SaveHighScores();
+  CheckHighScoreIo(RecordFileClose(HighScoreFile), "EnterHighScore");
+}
+
 void EnterHighScore() {
-  int place = 0;
-  for (int i = 1; i <= HighScoreEntries; ++i) {
-    if (Score > RecordScore(HighScoreTable[i])) {
-      place = i;
-      break;
-    }
-  }
-  if (place > 0) {
+  // Blanks where no name is asked for: the table on the disk may have room
+  // for the score even where the one read at start did not.
+  for (int p = 1; p <= NameLength; ++p) EnteredName[p] = BlankLetter;
+  if (PlaceInTable() > 0) {
+    NameEntry typing;
     ReadName();
-    for (int j = HighScoreEntries - 1; j >= place; --j) HighScoreTable[j + 1] = HighScoreTable[j];
-    // Byte 0 of the slot stays what it was.
-    HighScoreRecord& r = HighScoreTable[place];
-    for (int k = 1; k <= NameLength; ++k) r.Bytes[NameAt + k - 1] = EnteredName[k];
-    SetRecordScore(r, Score);
-    r.Bytes[MinutesAt] = uint8_t(PlayTime.Minutes);
-    r.Bytes[SecondsAt] = uint8_t(PlayTime.Seconds);
-    SetRecordLines(r, LinesCleared);
-    r.Bytes[LevelAt] = uint8_t(Level);
   }
   SaveHighScores();
   ShowHighScores();

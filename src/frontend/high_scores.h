@@ -27,6 +27,9 @@ int16_t RecordLines(const HighScoreRecord& r);
 void LoadHighScores();
 void EnterHighScore();
 void ShowHighScores();
+// Called by the way out: a name being typed is saved as far as it is typed
+// (blanks where none), with the game's entry, before the program ends.
+void SaveNameBeingEntered();
 // Checks the result of a file operation: a failure ends the program with
 // the run-time error report, the music stopped first.
 void CheckHighScoreIo(int result, const char* where);

@@ -23,5 +23,9 @@ void StartMusic() {
     case MusicOutOfMemory: WriteTextLine("Out of memory"); break;
     default: break;
   }
+  // Which file and why, so that "Not a mod" does not puzzle a player whose
+  // file is simply missing.
+  if (MusicResult != MusicPlaying && MusicResult != MusicAlreadyPlaying && MusicKitFailure()[0])
+    WriteTextLine(MusicKitFailure());
   // Without music the game simply runs silently.
 }

@@ -3,12 +3,10 @@
 #include "musickit/musickit.h"
 
 #include "platform/platform.h"
+#include "platform/whole_file.h"
 
 #include <xmp.h>
 
-#include <sys/stat.h>
-
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -52,33 +50,34 @@ void ReleasePlayer() {
   Player = nullptr;
 }
 
+// Far above any four-channel module (the largest hold a few MiB), and
+// small enough that a wrong file named endless.mod costs nothing to refuse.
+constexpr size_t ModuleSizeLimit = size_t(64) << 20;
+
+// Why the last MusicKitPlay did not start, for the line after the kit's.
+char Failure[512];
+
+void SetFailure(const char* fileName, const char* why) {
+  std::snprintf(Failure, sizeof Failure, "%s: %s", fileName, why);
+}
+
 // The whole file in memory, so that a missing, unreadable or empty file and
 // a lack of memory can be told apart before libxmp sees it.
 int16_t ReadModuleFile(const char* fileName, void*& data, long& size) {
   data = nullptr;
   size = 0;
   if (!fileName) return MusicNotAModule;
-  std::FILE* file = std::fopen(fileName, "rb");
-  if (!file) return MusicNotAModule;
-  int16_t result = MusicNotAModule;
-  struct stat about;
-  // A folder opens on some systems but is no module.
-  if (fstat(fileno(file), &about) == 0 && S_ISREG(about.st_mode) && about.st_size > 0 && about.st_size <= LONG_MAX) {
-    long length = long(about.st_size);
-    data = std::malloc(size_t(length));
-    if (!data) {
-      result = MusicOutOfMemory;
-    } else if (std::fread(data, 1, size_t(length), file) == size_t(length)) {
-      size = length;
-      result = MusicPlaying;
-    }
+  size_t length = 0;
+  switch (ReadWholeFile(fileName, ModuleSizeLimit, data, length)) {
+    case WholeFile::Read: size = long(length); return MusicPlaying;
+    case WholeFile::Missing: SetFailure(fileName, "no such file"); break;
+    case WholeFile::NotAFile: SetFailure(fileName, "not a plain file"); break;
+    case WholeFile::TooLarge: SetFailure(fileName, "larger than 64 MiB, so no module"); break;
+    case WholeFile::Empty: SetFailure(fileName, "empty"); break;
+    case WholeFile::Unreadable: SetFailure(fileName, "cannot be read"); break;
+    case WholeFile::OutOfMemory: SetFailure(fileName, "no memory to read it"); return MusicOutOfMemory;
   }
-  std::fclose(file);
-  if (result != MusicPlaying) {
-    std::free(data);
-    data = nullptr;
-  }
-  return result;
+  return MusicNotAModule;
 }
 
 int16_t LoadAndStart(int16_t device, uint16_t rate, uint8_t effectSwitch, uint8_t repeatMode, const char* fileName) {
@@ -97,7 +96,12 @@ int16_t LoadAndStart(int16_t device, uint16_t rate, uint8_t effectSwitch, uint8_
   if (loaded != 0) {
     xmp_free_context(Player);
     Player = nullptr;
-    return loaded == -XMP_ERROR_SYSTEM ? MusicOutOfMemory : MusicNotAModule;
+    if (loaded == -XMP_ERROR_SYSTEM) {
+      SetFailure(fileName, "no memory to load it");
+      return MusicOutOfMemory;
+    }
+    SetFailure(fileName, "not a module that can be played");
+    return MusicNotAModule;
   }
 
   // When the song ends it starts again at its first position, whatever
@@ -112,6 +116,7 @@ int16_t LoadAndStart(int16_t device, uint16_t rate, uint8_t effectSwitch, uint8_
   int started = xmp_start_player(Player, rate, SpeakerSink ? XMP_FORMAT_MONO : 0);
   if (started != 0) {
     ReleasePlayer();
+    SetFailure(fileName, started == -XMP_ERROR_SYSTEM ? "no memory to play it" : "cannot be played at this rate");
     return started == -XMP_ERROR_SYSTEM ? MusicOutOfMemory : MusicNotAModule;
   }
   PlayerStarted = true;
@@ -157,6 +162,7 @@ void MusicKitSetChannelVolumes(uint8_t v1, uint8_t v2, uint8_t v3, uint8_t v4) {
 void MusicKitPlay(int16_t& result, int16_t device, uint16_t rate, uint8_t effectSwitch, uint8_t repeatMode,
                   const char* fileName) {
   std::lock_guard<std::mutex> hold(KitLock);
+  Failure[0] = 0;
   if (Playing) {
     result = MusicAlreadyPlaying;
     return;
@@ -171,6 +177,11 @@ void MusicKitStop() {
   AudioClose();
   ReleasePlayer();
   Playing = false;
+}
+
+const char* MusicKitFailure() {
+  std::lock_guard<std::mutex> hold(KitLock);
+  return Failure;
 }
 
 bool MusicKitIsPlaying() {

@@ -32,5 +32,8 @@ void MusicKitPlay(int16_t& result, int16_t device, uint16_t rate, uint8_t effect
 // Stops playback and closes the sound output. Safe at any time, any number
 // of times.
 void MusicKitStop();
+// Why the last MusicKitPlay found no module to play, as a line naming the
+// file and the reason ("endless.mod: no such file"); "" when it played.
+const char* MusicKitFailure();
 // True between a successful MusicKitPlay and MusicKitStop.
 bool MusicKitIsPlaying();

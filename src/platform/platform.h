@@ -101,7 +101,7 @@ struct RecordFile {
   intptr_t LockHandle = -1;  // held from RecordFileLock to the end of the save
   bool Created = false;      // a new table is being written (RecordFileCreate)
   bool InPlace = false;      // saves rewrite the file itself (decided by RecordFileOpen)
-  char Name[1024] = {};      // the file the records belong to, a link resolved
+  char Name[1024] = {};      // the file's full name, a link resolved (also when opening failed)
   char TempName[1056] = {};  // where a new table is written before it replaces Name
   // In place, the new contents are gathered here and written in one go.
   uint8_t Pending[512] = {};
@@ -120,11 +120,13 @@ bool RecordFileIsOpen(const RecordFile& file);
 int RecordFileOpen(RecordFile& file, const char* name);
 // Starts a save: waits for any other program's save of the same file to
 // end and holds it off until this one ends, then reads the file from its
-// start again (RecordFileRead), as it is on the disk now.
+// start again (RecordFileRead), as it is on the disk now. A file gone from
+// its name since it was opened, or a file never opened, is no failure (the
+// reads may fail): the save writes it anew.
 int RecordFileLock(RecordFile& file);
-// Starts the new contents of the file opened. They replace the old ones
-// only when RecordFileFlush has written them whole, so a failed or
-// interrupted save never destroys the old file.
+// Starts the new contents of the file opened (of `name` when none was).
+// They replace the old ones only when RecordFileFlush has written them
+// whole, so a failed or interrupted save never destroys the old file.
 int RecordFileCreate(RecordFile& file, const char* name);
 int RecordFileRead(RecordFile& file, void* record, size_t size);
 int RecordFileWrite(RecordFile& file, const void* record, size_t size);
@@ -135,8 +137,11 @@ int RecordFileFlush(RecordFile& file);
 // the old ones stay as they were; a save still under way ends.
 int RecordFileClose(RecordFile& file);
 
-// The run-time error report of a failed file operation, on standard error.
-void WriteRunTimeError(int code, const char* where);
+// The run-time error report of a failed file operation, on standard error:
+// the error number and where it came, then `advice` (the file's full name
+// and what to do) on a line of its own. It is also given to
+// ShowErrorMessage, for a player who started the game from a desktop.
+void WriteRunTimeError(int code, const char* where, const char* advice);
 
 // ---- Sound ---------------------------------------------------------------------------
 
@@ -164,6 +169,12 @@ bool TextInputIsTerminal();
 // nothing else of the game.
 using WayOut = void (*)();
 void SetWayOut(WayOut leave);
+
+// An error that ends the program or leaves it without something, shown
+// where a player sees it who started the game from a desktop entry: a
+// message box, when standard error is no terminal (there it is printed as
+// well). Waits until it is acknowledged; skipped where no box can open.
+void ShowErrorMessage(const char* title, const char* text);
 
 // Ends the program with an exit code. The caller has stopped the music.
 [[noreturn]] void EndProgram(int code);

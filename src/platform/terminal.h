@@ -16,3 +16,5 @@ enum class TerminalRead {
 TerminalRead TerminalReadLine(char* line, size_t size);
 // Standard input is a terminal someone types on.
 bool TerminalIsInteractive();
+// Standard error is a terminal, where someone reads what is written on it.
+bool TerminalShowsErrors();

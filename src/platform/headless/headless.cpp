@@ -40,6 +40,7 @@ size_t NextMoreAnswer = 0;
 int OpenRate = 0;
 int OpenChannels = 0;
 bool AudioAvailable = true;
+std::vector<HeadlessMessage> ErrorMessages;
 
 void UpdateNextEventAt() { NextEventAt = NextEvent < Events.size() ? Events[NextEvent].At : INT64_MAX; }
 
@@ -96,6 +97,7 @@ void HeadlessReset() {
   OpenRate = 0;
   OpenChannels = 0;
   AudioAvailable = true;
+  ErrorMessages.clear();
   CloseRequested = false;
   ResetWayOut();
   ClearBiosKeys();
@@ -159,6 +161,8 @@ void HeadlessSetAudioAvailable(bool available) { AudioAvailable = available; }
 void HeadlessPullAudio(int16_t* frames, int count) {
   if (OpenFill) OpenFill(frames, count);
 }
+
+const std::vector<HeadlessMessage>& HeadlessErrorMessages() { return ErrorMessages; }
 
 bool HeadlessKeyByName(const std::string& name, uint8_t& ascii, uint8_t& scan) {
   struct Named {
@@ -271,5 +275,8 @@ bool ReadTextLine(char* line, size_t size) {
 }
 
 bool TextInputIsTerminal() { return HasAnswer; }
+
+// Kept for the tests; nothing is shown.
+void ShowErrorMessage(const char* title, const char* text) { ErrorMessages.push_back({title, text}); }
 
 void EndProgram(int code) { throw ProgramEnded{code}; }

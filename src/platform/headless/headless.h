@@ -52,6 +52,13 @@ int HeadlessAudioChannels();
 void HeadlessSetAudioAvailable(bool available);
 void HeadlessPullAudio(int16_t* frames, int count);
 
+// What ShowErrorMessage was given, in order, as a desktop player would see it.
+struct HeadlessMessage {
+  std::string Title;
+  std::string Text;
+};
+const std::vector<HeadlessMessage>& HeadlessErrorMessages();
+
 // Key names of the script language: Enter Esc Space Backspace Tab Up Down
 // Left Right Home End PgUp PgDn Ins Del F1..F10, or a single character.
 // Returns false for a name it does not know.

@@ -42,3 +42,5 @@ TerminalRead TerminalReadLine(char* line, size_t size) {
 }
 
 bool TerminalIsInteractive() { return isatty(0) == 1; }
+
+bool TerminalShowsErrors() { return isatty(2) == 1; }

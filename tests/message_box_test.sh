@@ -1,0 +1,116 @@
+#!/bin/bash
+# Errors a desktop player sees. Started without a terminal on standard error
+# (as from a desktop entry), a table too short to be one ends the game with
+# error 100, and the report is also shown in a message box; it waits there
+# until the box is closed. With a terminal on standard error (run under
+# script(1)) no box opens: the game ends by itself with 100.
+#
+# SDL's box sets no class hint, which xdotool's search trips over, so a tiny
+# Xlib helper built here finds the box by its title and closes it the way a
+# window manager's close button does (WM_DELETE_WINDOW).
+#
+# Usage: bash message_box_test.sh BUILD_DIR SOURCE_DIR
+set -u
+BUILD_DIR=$(cd "${1:?build dir}" && pwd)
+GAME="$BUILD_DIR/blockwell"
+NAME=message_box_test
+source "$(dirname "$0")/lib/xserver.sh"
+x_require
+command -v script >/dev/null || x_missing "script is not installed (apt-get install bsdutils)"
+status=0
+fail() {
+  echo "$NAME: FAIL: $1"
+  status=1
+}
+
+cat >"$WORK/box.c" <<'EOF_C'
+/* box find TITLE: prints the top-level window of that title, or fails.
+   box close WINDOW: asks it to close. */
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  Display* d = XOpenDisplay(NULL);
+  if (!d) return 2;
+  if (strcmp(argv[1], "close") == 0) {
+    XEvent e = {0};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = (Window)strtoul(argv[2], NULL, 0);
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+    XSync(d, False);
+    return 0;
+  }
+  Window root, parent, *children = NULL;
+  unsigned int n = 0;
+  int found = 1;
+  Atom name = XInternAtom(d, "_NET_WM_NAME", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+  XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
+  for (unsigned int i = 0; i < n && found; ++i) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* value = NULL;
+    if (XGetWindowProperty(d, children[i], name, 0, 256, False, utf8, &type, &format, &count, &after, &value) ==
+            Success &&
+        value && strcmp((char*)value, argv[2]) == 0) {
+      printf("0x%lx\n", children[i]);
+      found = 0;
+    }
+    if (value) XFree(value);
+  }
+  if (children) XFree(children);
+  XCloseDisplay(d);
+  return found;
+}
+EOF_C
+cc -o "$WORK/box" "$WORK/box.c" -lX11 2>"$WORK/cc.log" || { cat "$WORK/cc.log"; fail "the helper does not build"; exit 1; }
+
+x_start
+mkdir "$WORK/run"
+head -c 100 "$BUILD_DIR/his.dat" >"$WORK/run/his.dat"
+cp "$BUILD_DIR/endless.mod" "$WORK/run/"
+
+# Standard error a file: the box opens and the game waits for it.
+(cd "$WORK/run" && SDL_AUDIODRIVER=dummy exec "$GAME" </dev/null >"$WORK/out.log" 2>"$WORK/err.log") &
+GAME_PID=$!
+BOX=""
+for _ in $(seq 100); do
+  BOX=$("$WORK/box" find blockwell) && break
+  sleep 0.1
+done
+if [ -z "$BOX" ]; then
+  fail "no message box appeared"
+else
+  sleep 0.3
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game did not wait for the box"
+  # A picture of it to look at, where ImageMagick is there.
+  command -v import >/dev/null && import -window root "$BUILD_DIR/message_box.png" 2>/dev/null
+  "$WORK/box" close "$BOX"
+fi
+for _ in $(seq 100); do
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  sleep 0.1
+done
+wait "$GAME_PID"
+code=$?
+GAME_PID=""
+[ "$code" = 100 ] || fail "exit code $code, not 100"
+grep -q '^Runtime error 100 ' "$WORK/err.log" || fail "no report on stderr: $(cat "$WORK/err.log")"
+grep -q "^$WORK/run/his.dat: shorter than the 170 bytes" "$WORK/err.log" || fail "no second line naming the file"
+
+# Standard error a terminal: no box, the game ends by itself.
+(cd "$WORK/run" && SDL_AUDIODRIVER=dummy timeout 20 script -qec "'$GAME' </dev/null" /dev/null >"$WORK/tty.log" 2>&1)
+code=$?
+[ "$code" = 100 ] || fail "at a terminal: exit code $code, not 100 (124: a box waited)"
+grep -q 'Runtime error 100 ' "$WORK/tty.log" || fail "at a terminal: no report"
+
+[ "$status" = 0 ] && echo "$NAME: passed"
+exit $status

@@ -1,0 +1,78 @@
+#!/bin/bash
+# The table where players of one machine share it, run as such a player
+# (the suite runs as root, who may write anything): the whole program, a
+# game lost and a name typed, as the unprivileged user nobody.
+#  - a folder nobody may not write, the table writable: the save rewrites
+#    it in place and the score lands (not "Runtime error 5" after a game);
+#  - a read-only table: refused at start with error 5, before any game.
+#
+# Usage: bash table_sharing_test.sh BUILD_DIR SOURCE_DIR
+set -u
+BUILD_DIR=$(cd "${1:?build dir}" && pwd)
+NAME=table_sharing_test
+command -v setpriv >/dev/null || { echo "$NAME: setpriv is not installed (util-linux)"; exit 1; }
+WORK=$(mktemp -d /tmp/blockwell-$NAME-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+chmod 0755 "$WORK"
+status=0
+fail() {
+  echo "$NAME: FAIL: $1"
+  status=1
+}
+
+# Title, menu, START; drops until the well is full; the name "ab"; the table.
+{
+  echo "device 1"
+  echo "wait 1000"
+  echo "key Enter"
+  echo "wait 600"
+  echo "key Enter"
+  echo "wait 3400"
+  for _ in $(seq 40); do
+    echo "key 2"
+    echo "wait 150"
+  done
+  echo "wait 9000"
+  echo "type ab"
+  echo "key Enter"
+  echo "wait 2000"
+  echo "key Esc"
+} >"$WORK/game.txt"
+
+# Ten entries of score -1, which any game beats, so the name is asked for.
+cp "$BUILD_DIR/his.dat" "$WORK/beatable.dat"
+for i in $(seq 0 9); do
+  printf '\377\377\377\377' | dd of="$WORK/beatable.dat" bs=1 seek=$((17 * i + 8)) conv=notrunc status=none
+done
+
+as_nobody() { # FOLDER: runs the game there as nobody, sets CODE
+  (cd "$1" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
+     ${ASAN_OPTIONS:+env ASAN_OPTIONS="$ASAN_OPTIONS"} "$BUILD_DIR/blockwell-script" "$WORK/game.txt" \
+     </dev/null >"$WORK/out.log" 2>"$WORK/err.log")
+  CODE=$?
+}
+
+# A folder of root's, the table everyone's to write.
+mkdir -m 0755 "$WORK/shared"
+cp "$WORK/beatable.dat" "$WORK/shared/his.dat"
+chmod 0666 "$WORK/shared/his.dat"
+before=$(stat -c %i "$WORK/shared/his.dat")
+as_nobody "$WORK/shared"
+[ "$CODE" = 0 ] || fail "the game ended with $CODE: $(cat "$WORK/err.log")"
+[ "$(head -c 8 "$WORK/shared/his.dat" | tail -c 7)" = "AB]]]]]" ] || fail "the score did not land: $(od -c "$WORK/shared/his.dat" | head -2)"
+[ "$(stat -c %s "$WORK/shared/his.dat")" = 170 ] || fail "not a whole table"
+[ "$(stat -c %i "$WORK/shared/his.dat")" = "$before" ] || fail "not rewritten in place"
+[ "$(stat -c '%U %a' "$WORK/shared/his.dat")" = "root 666" ] || fail "owner or mode changed"
+[ "$(ls -A "$WORK/shared")" = "his.dat" ] || fail "left behind: $(ls -A "$WORK/shared")"
+
+# A table nobody may not write: error 5 at once, no game played.
+mkdir -m 0777 "$WORK/readonly"
+cp "$WORK/beatable.dat" "$WORK/readonly/his.dat"
+chmod 0644 "$WORK/readonly/his.dat"
+as_nobody "$WORK/readonly"
+[ "$CODE" = 5 ] || fail "a read-only table ended with $CODE, not 5"
+grep -q 'error 5 .*LoadHighScores' "$WORK/err.log" || fail "not refused at start: $(cat "$WORK/err.log")"
+cmp -s "$WORK/readonly/his.dat" "$WORK/beatable.dat" || fail "the read-only table changed"
+
+[ "$status" = 0 ] && echo "$NAME: passed"
+exit $status
