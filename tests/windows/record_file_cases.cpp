@@ -1,8 +1,9 @@
 // The Windows record files in the cases that matter to the table: each
 // error number of opening, a save by a new file, another game holding the
-// table open, a killed save's leftovers, a table with two hard links (saved
-// in place), a table behind a symbolic link, a short table, the save's lock between two programs, and a
-// save on a full disk.
+// table open, a table removed before the save, a killed save's leftovers,
+// a table with two hard links (saved in place), a table behind a symbolic
+// link, a short table, the save's lock between two programs, and a save on
+// a full disk.
 //
 //   record-file-cases                 every case, in the current folder (empty)
 //   record-file-cases full TABLE      a save of TABLE, on a full disk: 101
@@ -84,6 +85,32 @@ void SaveByANewFile() {
   CheckResult(RecordFileClose(file), IoOk, "closed before the flush");
   Check(ReadBytes("his.dat") == Table(0xbb), "the old table after a save given up");
   Check(!LeftoversBeside("his.dat"), "the half-written file gone");
+}
+
+// A table removed by hand while the game ran, or never opened: the save
+// writes it anew (the reads of the save fail, and the game keeps its own).
+void TableGoneBeforeTheSave() {
+  WriteBytes("gone.dat", Table(0x12));
+  RecordFile file;
+  CheckResult(RecordFileOpen(file, "gone.dat"), IoOk, "open a table then removed");
+  DeleteFileA("gone.dat");
+  CheckResult(RecordFileLock(file), IoOk, "the save of a table gone begins");
+  std::vector<uint8_t> table(170);
+  CheckResult(RecordFileRead(file, table.data(), table.size()), IoReadError, "nothing to read");
+  CheckResult(RecordFileCreate(file, "gone.dat"), IoOk, "its new contents");
+  CheckResult(RecordFileRead(file, table.data(), 17), IoFileNotOpen, "no reads while a save is under way");
+  for (int k = 0; k < 10; ++k) RecordFileWrite(file, Table(0x13).data(), 17);
+  CheckResult(RecordFileFlush(file), IoOk, "saved");
+  RecordFileClose(file);
+  Check(ReadBytes("gone.dat") == Table(0x13), "the table written anew");
+
+  RecordFile never;
+  CheckResult(RecordFileLock(never), IoOk, "the save of a table never opened begins");
+  CheckResult(RecordFileCreate(never, "never.dat"), IoOk, "its new contents");
+  for (int k = 0; k < 10; ++k) RecordFileWrite(never, Table(0x14).data(), 17);
+  CheckResult(RecordFileFlush(never), IoOk, "saved");
+  RecordFileClose(never);
+  Check(ReadBytes("never.dat") == Table(0x14), "the table written");
 }
 
 void AnotherGameHoldsTheTable() {
@@ -169,10 +196,8 @@ void TheLockHoldsOffAnotherSave(const char* self) {
   DeleteFileA("locked.dat.held");
   char command[600];
   std::snprintf(command, sizeof command, "\"%s\" hold locked.dat", self);
-  STARTUPINFOA start{};
-  start.cb = sizeof start;
   PROCESS_INFORMATION holder{};
-  if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &holder)) {
+  if (!StartProgram(command, holder)) {
     Check(false, "the lock holder starts");
     return;
   }
@@ -227,6 +252,7 @@ int main(int argc, char** argv) {
     OpeningErrors();
     SaveByANewFile();
     AnotherGameHoldsTheTable();
+    TableGoneBeforeTheSave();
     LeftoversAreRemoved();
     HardLinkedTableInPlace();
     LinkedTable();

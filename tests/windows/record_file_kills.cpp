@@ -59,11 +59,9 @@ int main(int argc, char** argv) {
   int killed = 0, torn = 0;
   for (int i = 0; i < count; ++i) {
     ResetEvent(started);
-    STARTUPINFOA start{};
-    start.cb = sizeof start;
     PROCESS_INFORMATION saver{};
-    if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &saver)) {
-      std::printf("FAIL: the saving copy does not start (error %lu)\n", GetLastError());
+    if (!StartProgram(command, saver)) {
+      std::printf("FAIL: the saving copy does not start\n");
       return 1;
     }
     // Once it has made its first save, somewhere within the next few.

@@ -41,3 +41,16 @@ bool LeftoversBeside(const char* name) {
   FindClose(search);
   return true;
 }
+
+bool StartProgram(const char* command, PROCESS_INFORMATION& started) {
+  std::string line = command;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    STARTUPINFOA start{};
+    start.cb = sizeof start;
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &started))
+      return true;
+    std::printf("starting %s failed (error %lu)\n", command, GetLastError());
+    Sleep(200);
+  }
+  return false;
+}

@@ -81,18 +81,31 @@ HANDLE OpenTable(const std::wstring& name) {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// The file a name stands for, as the system names it in full: a symbolic
-// link or junction on the way is followed, so that a save replaces the file
-// it points to, not the link. A name of no file yet stays as it is.
+// The name as the player knows it: the system's "\\?\" prefix, which only
+// long names need, left off.
+std::wstring PlainName(const std::wstring& name) {
+  if (name.size() < MAX_PATH && name.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\" + name.substr(7);
+  if (name.size() < MAX_PATH && name.rfind(L"\\\\?\\", 0) == 0 && name.size() > 6 && name[5] == L':')
+    return name.substr(4);
+  return name;
+}
+
+// The file a name stands for, in full: a symbolic link or junction on the
+// way is followed, so that a save replaces the file it points to, not the
+// link. A name of no file (yet) is made full with the current folder, so
+// that a report says where it was looked for.
 bool ResolveName(const char* name, char* resolved, size_t size) {
   std::wstring wide = Wide(name);
   if (wide.empty()) return false;
+  wchar_t full[MAX_PATH * 4];
   HANDLE h = CreateFileW(wide.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h != INVALID_HANDLE_VALUE) {
-    wchar_t final[MAX_PATH * 4];
-    DWORD n = GetFinalPathNameByHandleW(h, final, DWORD(std::size(final)), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    DWORD n = GetFinalPathNameByHandleW(h, full, DWORD(std::size(full)), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     CloseHandle(h);
-    if (n > 0 && n < std::size(final)) wide = final;
+    if (n > 0 && n < std::size(full)) wide = PlainName(full);
+  } else {
+    DWORD n = GetFullPathNameW(wide.c_str(), DWORD(std::size(full)), full, nullptr);
+    if (n > 0 && n < std::size(full)) wide = full;
   }
   return ToUtf8(wide, resolved, size);
 }
@@ -264,13 +277,16 @@ int ReplaceTable(RecordFile& file) {
 
 }  // namespace
 
-bool RecordFileIsOpen(const RecordFile& file) { return file.Handle != Closed; }
+bool RecordFileIsOpen(const RecordFile& file) { return file.Handle != Closed || file.LockHandle != Closed; }
 
 int RecordFileOpen(RecordFile& file, const char* name) {
   Discard(file);
   ReleaseLock(file);
   file.InPlace = false;
-  if (!ResolveName(name, file.Name, sizeof file.Name)) return IoPathNotFound;
+  if (!ResolveName(name, file.Name, sizeof file.Name)) {
+    file.Name[0] = 0;
+    return IoPathNotFound;
+  }
   // For writing too: a table no save could replace is refused now.
   HANDLE h = OpenTable(Wide(file.Name));
   if (h == INVALID_HANDLE_VALUE) return OpenError(GetLastError());
@@ -291,37 +307,49 @@ int RecordFileOpen(RecordFile& file, const char* name) {
 }
 
 int RecordFileLock(RecordFile& file) {
-  if (file.Handle == Closed) return IoFileNotOpen;
+  Discard(file);
+  // Never opened: nothing to wait for or to read; RecordFileCreate names it.
+  if (!file.Name[0]) return IoOk;
   if (file.LockHandle == Closed) {
     HANDLE lock = OpenLockFile(file);
-    if (lock == INVALID_HANDLE_VALUE) return OpenError(GetLastError());
-    if (!TakeLock(lock, true)) {
+    if (lock != INVALID_HANDLE_VALUE && !TakeLock(lock, true)) {
       CloseHandle(lock);
       return IoAccessDenied;
     }
+    // In place, a table gone from its name has nothing to lock: the save
+    // writes it anew.
+    if (lock == INVALID_HANDLE_VALUE && !(file.InPlace && GetLastError() == ERROR_FILE_NOT_FOUND))
+      return OpenError(GetLastError());
     file.LockHandle = AsNumber(lock);
   }
-  if (file.Created) return IoOk;
   // Another program's save may have put a new table in place since this
-  // one was opened: read the one on the disk now.
+  // one was opened: read the one on the disk now. One gone from its name
+  // is no failure (the reads fail): the save writes it anew.
   HANDLE table = OpenTable(Wide(file.Name));
-  if (table == INVALID_HANDLE_VALUE) return OpenError(GetLastError());
+  if (table == INVALID_HANDLE_VALUE) {
+    DWORD e = GetLastError();
+    if (e != ERROR_FILE_NOT_FOUND) return OpenError(e);
+    file.Handle = Taken;
+    file.PendingSize = 0;
+    return IoOk;
+  }
   return TakeContents(file, table);
 }
 
 int RecordFileCreate(RecordFile& file, const char* name) {
-  char resolved[sizeof file.Name];
-  if (!ResolveName(name, resolved, sizeof resolved)) return IoPathNotFound;
-  if (std::strcmp(resolved, file.Name) != 0) {
-    // Another file than the one opened: no save of it is under way, and
-    // it is saved by a new file.
-    Discard(file);
-    ReleaseLock(file);
-    file.InPlace = false;
-    std::memcpy(file.Name, resolved, sizeof file.Name);
-  }
   Discard(file);
-  HANDLE h = file.InPlace ? OpenTable(Wide(file.Name)) : CreateNewFile(file, 0);
+  if (!RecordFileIsOpen(file) && !file.Name[0]) {
+    // Never opened: the name given, a link followed where there is one.
+    file.InPlace = false;
+    if (!ResolveName(name, file.Name, sizeof file.Name)) {
+      file.Name[0] = 0;
+      return IoPathNotFound;
+    }
+  }
+  // In place, a table removed meanwhile is made again.
+  HANDLE h = file.InPlace ? CreateFileW(Wide(file.Name).c_str(), GENERIC_READ | GENERIC_WRITE, ShareAll, nullptr,
+                                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)
+                          : CreateNewFile(file, 0);
   if (h == INVALID_HANDLE_VALUE) return OpenError(GetLastError());
   file.Handle = AsNumber(h);
   file.Created = true;
@@ -329,9 +357,8 @@ int RecordFileCreate(RecordFile& file, const char* name) {
 }
 
 int RecordFileRead(RecordFile& file, void* record, size_t size) {
-  if (file.Handle == Closed) return IoFileNotOpen;
-  // A short table, or a read while a save is under way.
-  if (file.Handle != Taken || file.Created || size > file.PendingSize) return IoReadError;
+  if (file.Handle == Closed || file.Created) return IoFileNotOpen;
+  if (size > file.PendingSize) return IoReadError;  // a short table, or none
   std::memcpy(record, file.Pending, size);
   std::memmove(file.Pending, file.Pending + size, file.PendingSize - size);
   file.PendingSize -= size;
@@ -366,13 +393,13 @@ int RecordFileFlush(RecordFile& file) {
 }
 
 int RecordFileClose(RecordFile& file) {
-  if (file.Handle == Closed) return IoFileNotOpen;
+  if (!RecordFileIsOpen(file)) return IoFileNotOpen;
   Discard(file);
   ReleaseLock(file);
   return IoOk;
 }
 
-void WriteRunTimeError(int code, const char* where) {
+void WriteRunTimeError(int code, const char* where, const char* advice) {
   const char* what = "input/output error";
   switch (code) {
     case IoFileNotFound: what = "file not found"; break;
@@ -383,6 +410,11 @@ void WriteRunTimeError(int code, const char* where) {
     case IoWriteError: what = "disk write error"; break;
     case IoFileNotOpen: what = "file not open"; break;
   }
-  std::fprintf(stderr, "Runtime error %d (%s) at %s.\n", code, what, where);
+  char report[2048];
+  int n = std::snprintf(report, sizeof report, "Runtime error %d (%s) at %s.", code, what, where);
+  if (n >= 0 && advice && advice[0] && size_t(n) < sizeof report)
+    std::snprintf(report + n, sizeof report - size_t(n), "\n%s", advice);
+  std::fprintf(stderr, "%s\n", report);
   std::fflush(stderr);
+  ShowErrorMessage("blockwell", report);
 }

@@ -103,3 +103,5 @@ bool TerminalIsInteractive() {
   if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
   return IsConsole(Input());
 }
+
+bool TerminalShowsErrors() { return IsConsole(GetStdHandle(STD_ERROR_HANDLE)); }
