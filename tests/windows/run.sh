@@ -9,7 +9,8 @@
 #     and in place, another game holding the table, a killed save's
 #     leftovers, the save's lock between two programs; a save ended at
 #     random moments never tears the table; on a full disk (a tiny tmpfs)
-#     a save ends with 101 and the old table stays, in the game too;
+#     a save ends with 101 and the old table stays, in the game too; in a
+#     folder that takes no new file the game saves in place;
 #   - the console: a prompt only when started from a console, lines read,
 #     Ctrl+C noticed while waiting;
 #   - blockwell.exe opens its window under Xvfb, shows the title, takes a
@@ -25,7 +26,9 @@ NAME=windows_test
 source "$HERE/../lib/xserver.sh"
 
 FULL_MOUNT=""
+FIXED=""
 windows_cleanup() {
+  [ -n "$FIXED" ] && chattr -i "$FIXED" 2>/dev/null
   [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null
   [ -n "$FULL_MOUNT" ] && umount "$FULL_MOUNT" 2>/dev/null
   x_cleanup
@@ -185,6 +188,30 @@ else
       pass "full disk: the game ends with 101 after the name entry, his.dat as it was"
     else
       fail "full disk: the game ended with $code ($(head -1 "$WORK/full-game.err")), his.dat $(cmp -s "$FULL_MOUNT/game/his.dat" "$WORK/full-before.dat" && echo kept || echo changed)"
+    fi
+  fi
+fi
+
+# A folder that takes no new file (immutable, which binds root too) with a
+# table that may be written: the game saves in place.
+if [ "$(id -u)" -ne 0 ]; then
+  echo "$NAME: a folder that takes no new file: skipped (chattr +i needs root)"
+else
+  FIXED=$WORK/fixed
+  mkdir -p "$FIXED"
+  table_with_a_free_place "$FIXED/his.dat"
+  cp "$NATIVE/endless.mod" "$FIXED/"
+  grep -v "^snap" "$HERE/whole_cycle.script" >"$FIXED/whole_cycle.script"
+  if ! chattr +i "$FIXED" 2>/dev/null; then
+    FIXED=""
+    echo "$NAME: a folder that takes no new file: skipped (this file system has no immutable folders)"
+  else
+    (cd "$FIXED" && wine "$WIN/blockwell-script.exe" whole_cycle.script </dev/null >"$WORK/fixed.out" 2>"$WORK/fixed.err")
+    code=$?
+    if [ "$code" = 1 ] && grep -q "TYPED]]" "$FIXED/his.dat" && [ "$(stat -c %s "$FIXED/his.dat")" = 170 ]; then
+      pass "a folder that takes no new file: the table saved in place"
+    else
+      fail "a folder that takes no new file: exit $code ($(head -1 "$WORK/fixed.err")), his.dat $(stat -c %s "$FIXED/his.dat") bytes"
     fi
   fi
 fi
