@@ -1,7 +1,8 @@
 # Sourced by tests/windows/run.sh (WIN, NATIVE, WORK, fail, pass): the
 # windowed game under wine and a private Xvfb opens its window, shows the
 # title (a screenshot that is not black), takes a key to the menu, writes
-# a PNG of the picture on F12, and ends with 1 when its window is closed (Alt+F4).
+# a PNG of the picture on F12, and ends with 1 when its window is closed
+# (Alt+F4).
 
 x_start
 mkdir -p "$WORK/window"
@@ -12,9 +13,11 @@ cp "$NATIVE/his.dat" "$NATIVE/endless.mod" "$WORK/window/"
 GAME_PID=$!
 WINDOW=$(timeout 60 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
 
-# The share of pixels of a screenshot that are not black, in percent.
-lit_percent() {
-  convert "$1" -colorspace gray -threshold 2% -format '%[fx:int(100*mean+0.5)]' info:
+# The share of pixels of a screenshot that are not black, in thousandths.
+# (The title is mostly black: its logo and line are about 3 %; the menu's
+# striped background about 60 %.)
+lit_permille() {
+  convert "$1" -colorspace HSB -channel B -separate -threshold 1% -format '%[fx:int(1000*mean+0.5)]' info:
 }
 
 if [ -z "$WINDOW" ]; then
@@ -22,26 +25,27 @@ if [ -z "$WINDOW" ]; then
 else
   sleep 2.5 # the title's first sweep
   import -window "$WINDOW" "$WORK/window-title.png"
-  title_lit=$(lit_percent "$WORK/window-title.png")
-  [ "${title_lit:-0}" -ge 5 ] && pass "window: the title shows ($title_lit % of the window lit)" ||
-    fail "window: the title screenshot is black (${title_lit:-?} % lit)"
+  title_lit=$(lit_permille "$WORK/window-title.png")
+  [ "${title_lit:-0}" -ge 10 ] && pass "window: the title shows (${title_lit} per mille of the window lit)" ||
+    fail "window: the title screenshot is black (${title_lit:-?} per mille lit)"
   xdotool key --window "$WINDOW" space
   sleep 2
   import -window "$WINDOW" "$WORK/window-menu.png"
-  menu_lit=$(lit_percent "$WORK/window-menu.png")
-  difference=$(compare -metric AE "$WORK/window-title.png" "$WORK/window-menu.png" null: 2>&1 | cut -d' ' -f1)
-  if [ "${menu_lit:-0}" -ge 5 ] && [ "${difference%.*}" -gt 10000 ]; then
-    pass "window: a key leads to the menu ($menu_lit % lit, $difference pixels changed)"
+  menu_lit=$(lit_permille "$WORK/window-menu.png")
+  if [ "${menu_lit:-0}" -ge 400 ] && [ "${title_lit:-0}" -lt 300 ]; then
+    pass "window: a key leads to the menu (${menu_lit} per mille lit)"
   else
-    fail "window: no menu after a key (${menu_lit:-?} % lit, ${difference:-?} pixels changed)"
+    fail "window: no menu after a key (${menu_lit:-?} per mille lit, the title ${title_lit:-?})"
   fi
   xdotool key --window "$WINDOW" F12
   sleep 1
   shot=$(ls "$WORK/window"/blockwell-*.png 2>/dev/null | head -1)
-  if [ -n "$shot" ] && [ "$(identify -format '%w x %h %[type]' "$shot")" = "320 x 200 Palette" ]; then
+  # The PNG header's colour type, byte 25: 3 is indexed.
+  about=${shot:+$(identify -format '%w x %h' "$shot" 2>/dev/null), colour type $(od -An -tu1 -j25 -N1 "$shot" | tr -d ' ')}
+  if [ "$about" = "320 x 200, colour type 3" ]; then
     pass "window: F12 wrote $(basename "$shot") (320 x 200, indexed)"
   else
-    fail "window: F12 wrote no 320 x 200 indexed PNG (${shot:-none}${shot:+: $(identify -format '%w x %h %[type]' "$shot")})"
+    fail "window: F12 wrote no 320 x 200 indexed PNG (${shot:-none}: $about)"
   fi
   cp "$WORK/window-title.png" "$WORK/window-menu.png" ${shot:+"$shot"} "$WIN/" 2>/dev/null
   # There is no window manager on Xvfb: Alt+F4 is the close wine's own
