@@ -121,26 +121,23 @@ TEST(SdlScaler, ExpandedRowsAndBlendedRowsFollowTheTaps) {
   EXPECT_EQ(out[2], 0x7f7f7f7fu);
 }
 
-// The streaming conversion stores aligned groups of four and the rest one
-// by one: every start and length must still give exactly the plain lookup,
-// and nothing past the row may be touched.
-TEST(SdlScaler, UncachedRowConversionIsThePlainLookupAtEveryAlignment) {
-  uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) colours[i] = 0x01000193u * uint32_t(i + 1);
-  uint8_t indices[64];
-  for (int i = 0; i < 64; ++i) indices[i] = uint8_t(i * 37 + 5);
-  const uint32_t Untouched = 0xdeadbeefu;
-  for (int offset = 0; offset < 4; ++offset) {
-    for (int count : {0, 1, 3, 4, 5, 7, 8, 31, 40}) {
-      alignas(16) uint32_t out[64];
-      for (uint32_t& v : out) v = Untouched;
-      ConvertRowUncached(indices, colours, count, out + offset);
-      FinishUncachedRows();
-      for (int x = 0; x < 64; ++x) {
-        const bool inside = x >= offset && x < offset + count;
-        EXPECT_EQ(out[x], inside ? colours[indices[x - offset]] : Untouched) << offset << " " << count << " " << x;
-      }
-    }
+// The row blend goes byte by byte for the vectoriser: every weight and
+// every byte must give the pixel blend's own result, at any row length.
+TEST(SdlScaler, RowBlendIsThePixelBlendForEveryWeight) {
+  std::vector<uint32_t> a(67), b(67), out(67);
+  uint32_t seed = 99;
+  for (size_t i = 0; i < a.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    a[i] = seed;
+    seed = seed * 1103515245u + 12345u;
+    b[i] = seed;
+  }
+  a[0] = 0xffffffffu;  // the largest sums
+  b[0] = 0xffffffffu;
+  for (int weight = 1; weight < 256; ++weight) {
+    BlendRows(a.data(), b.data(), weight, int(a.size()), out.data());
+    for (size_t i = 0; i < a.size(); ++i)
+      ASSERT_EQ(out[i], BlendPixel(a[i], b[i], uint32_t(weight))) << "weight " << weight << " pixel " << i;
   }
 }
 
