@@ -24,6 +24,12 @@ started=$SECONDS
 mapfile -t prefixes < <(windows_deps_build)
 prefix_list=$(IFS=';' && echo "${prefixes[*]}")
 echo "Windows libraries ready after $((SECONDS - started)) s"
+# CMake keeps what pkg-config said: libraries built anew want a new configure.
+built=$(for p in "${prefixes[@]}"; do echo "$p $(cat "$p/.built")"; done)
+if [ "$built" != "$(cat "$OUT/libraries.built" 2>/dev/null)" ]; then
+  rm -f "$OUT/CMakeCache.txt"
+  echo "$built" >"$OUT/libraries.built"
+fi
 
 cmake -S . -B "$OUT" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake \
   -DBLOCKWELL_MINGW_PREFIX="$prefix_list" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \

@@ -70,11 +70,13 @@ windows_build_libsdl2() {
   windows_configure "$prefix"
   make -j "$(nproc)" >/dev/null
   make install >/dev/null 2>&1
-  # SDL makes its programs windowed (-mwindows), with no console. The game
-  # is a console program instead, which lets it ask for the sound device
-  # when started from a console and hand back its exit code there; when
-  # started from Explorer it drops the console the system made for it.
-  sed -i 's| -mwindows||' "$prefix/lib/pkgconfig/sdl2.pc" "$prefix/bin/sdl2-config"
+  # SDL makes its programs windowed (-mwindows), with no console, entered
+  # by its own WinMain (SDL2main), which renames main() to SDL_main. The
+  # game is a console program instead, entered by its own main(): it asks
+  # for the sound device when started from a console and hands back its
+  # exit code there; started from Explorer it drops the console the system
+  # made for it. (SDL needs no WinMain of its own on Windows.)
+  sed -i 's| -mwindows||; s| -lSDL2main||; s| -Dmain=SDL_main||' "$prefix/lib/pkgconfig/sdl2.pc" "$prefix/bin/sdl2-config"
 }
 
 # Builds one package (source package name, recipe, folders it needs) unless

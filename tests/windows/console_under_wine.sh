@@ -41,7 +41,8 @@ if command -v script >/dev/null; then
     out=$( (sleep 4 && printf '255\r' && sleep 3) |
       timeout 30 script -qec "cd '$WORK/prompt' && wine cmd /c blockwell.exe; echo exit code \$?" /dev/null 2>/dev/null |
       sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r')
-    if echo "$out" | grep -q "Device number" && echo "$out" | tr -d ' ' | grep -q "exitcode1"; then
+    # (The console's cursor moves stand for some spaces: they are left out.)
+    if echo "$out" | tr -d ' ' | grep -q "Devicenumber" && echo "$out" | tr -d ' ' | grep -q "exitcode1"; then
       pass "console: the game asks for the sound device; 255 ends it with 1"
     else
       fail "console: the game's prompt: $(echo "$out" | tr '\n' '|')"

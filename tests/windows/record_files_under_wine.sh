@@ -51,7 +51,7 @@ midway=0
 for round in $(seq 10); do
   (cd "$WORK/sigkill" && exec wine "$WIN/record-file-kills.exe" save-for-ever his.dat >saves.log 2>&1) &
   saver=$!
-  for _ in $(seq 200); do [ -s "$WORK/sigkill/saves.log" ] && break; sleep 0.02; done
+  for _ in $(seq 1000); do [ -s "$WORK/sigkill/saves.log" ] && break; sleep 0.02; done
   sleep "0.0$((RANDOM % 10))"
   kill -KILL "$saver"
   wait "$saver" 2>/dev/null

@@ -28,7 +28,7 @@ else
   title_lit=$(lit_permille "$WORK/window-title.png")
   [ "${title_lit:-0}" -ge 10 ] && pass "window: the title shows (${title_lit} per mille of the window lit)" ||
     fail "window: the title screenshot is black (${title_lit:-?} per mille lit)"
-  xdotool key --window "$WINDOW" space
+  xdotool key --window "$WINDOW" space 2>/dev/null
   sleep 2
   import -window "$WINDOW" "$WORK/window-menu.png"
   menu_lit=$(lit_permille "$WORK/window-menu.png")
@@ -37,7 +37,7 @@ else
   else
     fail "window: no menu after a key (${menu_lit:-?} per mille lit, the title ${title_lit:-?})"
   fi
-  xdotool key --window "$WINDOW" F12
+  xdotool key --window "$WINDOW" F12 2>/dev/null
   sleep 1
   shot=$(ls "$WORK/window"/blockwell-*.png 2>/dev/null | head -1)
   # The PNG header's colour type, byte 25: 3 is indexed.
@@ -50,7 +50,7 @@ else
   cp "$WORK/window-title.png" "$WORK/window-menu.png" ${shot:+"$shot"} "$WIN/" 2>/dev/null
   # There is no window manager on Xvfb: Alt+F4 is the close wine's own
   # window handling turns into the window's close message.
-  xdotool key --window "$WINDOW" alt+F4
+  xdotool key --window "$WINDOW" alt+F4 2>/dev/null
   for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$GAME_PID" 2>/dev/null; then
     fail "window: the game did not end when its window was closed"
