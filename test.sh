@@ -35,10 +35,18 @@ sanitized_suite() {
     (cd build-sanitize && ctest --output-on-failure -j "$(nproc)")
 }
 
+# The same tree with clang: it must build as cleanly as with GCC.
+clang_build() {
+  CC=clang CXX=clang++ blockwell_build build-clang -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON
+}
+
 stage "the suite" suite
+stage "the clang build" clang_build
 stage "the suite under the sanitizers" sanitized_suite
 # Each fuzz target for a bounded time, over its regression cases first.
 stage "fuzzing" fuzz/run.sh 30
+# The game in a browser tab: the page, and its tests in headless Chromium.
+stage "the browser build" eval 'scripts/build-web.sh -DBLOCKWELL_WERROR=ON && tests/web/run.sh'
 # The Debian package: built in a scratch copy, then checked and run unpacked.
 stage "the Debian package" eval 'scripts/build-deb.sh && tests/deb/run.sh'
 

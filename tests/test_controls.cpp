@@ -25,7 +25,8 @@ TEST_F(ControlsTest, TwelveLinesInTheirColoursOnBlack) {
       ASSERT_TRUE(code >= 65 && code <= 93) << "line " << k;
       for (int r = 1; r <= 10; ++r)
         for (int c = 1; c <= 8; ++c)
-          if (LetterFont[code - 65][r - 1][c - 1]) expected[(17 * k + r) * 320 + 30 + 8 * int(i) + c] = HelpColours[k];
+          if (LetterFont[code - 65][r - 1][c - 1])
+            expected[size_t((17 * k + r) * 320 + 30 + 8 * int(i) + c)] = HelpColours[k];
     }
   }
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), Framebuffer));

@@ -15,7 +15,7 @@ namespace {
 // for a name.
 std::vector<uint8_t> BeatableTable() {
   std::vector<uint8_t> t = BlankHighScoreFile();
-  for (int i = 0; i < 10; ++i) std::memset(&t[17 * i + 8], 0xFF, 4);
+  for (int i = 0; i < 10; ++i) std::memset(&t[size_t(17 * i + 8)], 0xFF, 4);
   return t;
 }
 

@@ -54,7 +54,7 @@ void RenderText(std::vector<uint8_t>& screen, int x, int y, uint8_t colour, cons
     if (code < 65 || code > 93) continue;
     for (int r = 1; r <= 10; ++r)
       for (int c = 1; c <= 8; ++c)
-        if (LetterFont[code - 65][r - 1][c - 1]) screen[(y + r) * 320 + x + 8 * int(i) + c] = colour;
+        if (LetterFont[code - 65][r - 1][c - 1]) screen[size_t((y + r) * 320 + x + 8 * int(i) + c)] = colour;
   }
 }
 
@@ -147,7 +147,7 @@ TEST_F(HighScoreTest, ThePlaceIsTheFirstEntryBeatenStrictly) {
 
 TEST_F(HighScoreTest, OneOverTenZerosTakesTheTopAndPushesTheRestDown) {
   Bytes old = BlankHighScoreFile();
-  for (int i = 1; i <= 10; ++i) old[(i - 1) * Rec] = uint8_t(i);  // tell the slots apart
+  for (int i = 1; i <= 10; ++i) old[size_t((i - 1) * Rec)] = uint8_t(i);  // tell the slots apart
   Bytes saved = SaveAfterGame(old, 1, {"a", "Enter", "Space"});
   EXPECT_EQ(NameOf(Entry(saved, 1)), "A]]]]]]");
   EXPECT_EQ(saved[0], 1);
@@ -293,17 +293,17 @@ TEST_F(HighScoreTest, TheTableScreen) {
   EXPECT_EQ(BackgroundStyle, 7);
   EXPECT_FALSE(KeyWaiting());
   for (int y = 0; y < 200; ++y)
-    for (int x = 300; x < 320; ++x) ASSERT_EQ(Pixel(x, y), style4[y * 320 + x]) << x << "," << y;
+    for (int x = 300; x < 320; ++x) ASSERT_EQ(Pixel(x, y), style4[size_t(y * 320 + x)]) << x << "," << y;
 
   // The header in 56, the letters of the names in 11, over the background.
   std::vector<uint8_t> letters = style4;
   RenderText(letters, 10, 5, 56, "NAME]]]SCORE]]]]TIME]]]LINES]]LEVEL");
   for (int k : {1, 2, 5, 7}) RenderText(letters, 8 * k - 3, 18, 11, std::string(1, char(first[k])));
   for (int y = 6; y <= 15; ++y)
-    for (int x = 19; x <= 298; ++x) ASSERT_EQ(Pixel(x, y), letters[y * 320 + x]) << "header " << x << "," << y;
+    for (int x = 19; x <= 298; ++x) ASSERT_EQ(Pixel(x, y), letters[size_t(y * 320 + x)]) << "header " << x << "," << y;
   // Name bytes outside the font ("a", 0) leave blank cells.
   for (int y = 19; y <= 28; ++y)
-    for (int x = 14; x <= 69; ++x) ASSERT_EQ(Pixel(x, y), letters[y * 320 + x]) << "name " << x << "," << y;
+    for (int x = 14; x <= 69; ++x) ASSERT_EQ(Pixel(x, y), letters[size_t(y * 320 + x)]) << "name " << x << "," << y;
 
   for (int i = 1; i <= 9; ++i) ExpectDigitCell(char('0' + i), 0, 18 * i);
   EXPECT_TRUE(AllColour(1, 181, 8, 188, 0)) << "entry 10 has a blank place cell";

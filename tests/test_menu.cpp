@@ -43,7 +43,7 @@ Screen BackgroundOf(int16_t style) {
 bool RightSideShows(const Screen& background, int from = 240) {
   for (int y = 0; y < 200; ++y)
     for (int x = from; x < 320; ++x)
-      if (Pixel(x, y) != background[y * 320 + x]) return false;
+      if (Pixel(x, y) != background[size_t(y * 320 + x)]) return false;
   return true;
 }
 
@@ -52,14 +52,14 @@ void RenderText(Screen& screen, int x, int y, uint8_t colour, const std::string&
     int code = uint8_t(s[i - 1]);
     for (int r = 1; r <= 10; ++r)
       for (int c = 1; c <= 8; ++c)
-        if (LetterFont[code - 65][r - 1][c - 1]) screen[(y + r) * 320 + x + 8 * int(i) + c] = colour;
+        if (LetterFont[code - 65][r - 1][c - 1]) screen[size_t((y + r) * 320 + x + 8 * int(i) + c)] = colour;
   }
 }
 
 // A digit cell anchored at (x, y); ':' is blank.
 void RenderDigit(Screen& screen, char ch, int x, int y) {
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) screen[(y + r) * 320 + x + c] = DigitFont[ch - '0'][r - 1][c - 1] ? 11 : 0;
+    for (int c = 1; c <= 8; ++c) screen[size_t((y + r) * 320 + x + c)] = DigitFont[ch - '0'][r - 1][c - 1] ? 11 : 0;
 }
 
 class MenuTest : public GameTest {
@@ -276,12 +276,12 @@ TEST_F(MenuTest, ThePanelValuesAndPreview) {
       RenderDigit(panel, c.blockDigits[k - 1], 8 * k + 135, 46);
     }
     for (int y = 20; y <= 165; ++y)
-      for (int x = 20; x <= 200; ++x) ASSERT_EQ(Pixel(x, y), panel[y * 320 + x]) << x << "," << y;
+      for (int x = 20; x <= 200; ++x) ASSERT_EQ(Pixel(x, y), panel[size_t(y * 320 + x)]) << x << "," << y;
 
     Screen hint = background;
     RenderText(hint, 30, 175, 9, "PRESS]S]TO]SEE]BACKGROUND");
     for (int y = 176; y <= 185; ++y)
-      for (int x = 39; x <= 238; ++x) ASSERT_EQ(Pixel(x, y), hint[y * 320 + x]) << x << "," << y;
+      for (int x = 39; x <= 238; ++x) ASSERT_EQ(Pixel(x, y), hint[size_t(y * 320 + x)]) << x << "," << y;
 
     // Ten tiles, the 0 pixels too, each four colours on from the last.
     for (int t = 0; t <= 9; ++t)

@@ -87,7 +87,7 @@ TEST(ScriptRunner, AWholeCycleSavesTheNewEntryAndEndsThroughExit) {
   TempDir dir;
   std::vector<uint8_t> table = BlankHighScoreFile();
   for (int i = 0; i < 10; ++i)
-    for (int k = 8; k < 12; ++k) table[17 * i + k] = 0xFF;
+    for (int k = 8; k < 12; ++k) table[size_t(17 * i + k)] = 0xFF;
   WriteFileBytes(dir.File("his.dat"), table);
   std::string script = "wait 1000\nkey Enter\nwait 600\nkey Enter\nwait 3400\n";
   for (int i = 0; i < 40; ++i) script += "key 2\nwait 150\n";

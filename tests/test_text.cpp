@@ -118,7 +118,7 @@ static void ExpectTextDrawn(const std::vector<uint8_t>& before, const std::strin
     if (ch < 'A' || ch > ']') continue;
     for (int r = 1; r <= 10; ++r)
       for (int c = 1; c <= 8; ++c)
-        if (LetterFont[ch - 'A'][r - 1][c - 1]) expected[(y + r) * 320 + x + 8 * int(i) + c] = colour;
+        if (LetterFont[ch - 'A'][r - 1][c - 1]) expected[size_t((y + r) * 320 + x + 8 * int(i) + c)] = colour;
   }
   EXPECT_TRUE(Snapshot() == expected) << "text \"" << s << "\" at " << x << "," << y;
 }
@@ -132,7 +132,7 @@ TEST_F(TextTest, TextIsDrawnTransparentlyAtTheCursor) {
   int minX = 999, maxX = -1, minY = 999, maxY = -1;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x)
-      if (Pixel(x, y) != before[y * 320 + x]) {
+      if (Pixel(x, y) != before[size_t(y * 320 + x)]) {
         minX = std::min(minX, x), maxX = std::max(maxX, x);
         minY = std::min(minY, y), maxY = std::max(maxY, y);
       }
@@ -184,10 +184,10 @@ TEST_F(TextTest, LaterTextWinsOnlyUnderItsInk) {
     for (int x = 30; x < 90; ++x) {
       const int i = y * 320 + x;
       // The second drawing is the first moved one pixel right.
-      const bool secondInk = first[i - 1] == 40;
-      const uint8_t want = secondInk ? 50 : first[i];
+      const bool secondInk = first[size_t(i - 1)] == 40;
+      const uint8_t want = secondInk ? 50 : first[size_t(i)];
       ASSERT_EQ(Pixel(x, y), want) << x << "," << y;
-      both += secondInk && first[i] == 40;
+      both += secondInk && first[size_t(i)] == 40;
     }
   EXPECT_GT(both, 0) << "the two drawings should overlap somewhere";
 }
@@ -229,7 +229,7 @@ TEST_F(TextTest, DigitCellsAreOpaqueAndTheColonBlanksTheCell) {
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x)
       if (x < 101 || x > 108 || y < 51 || y > 58) {
-        ASSERT_EQ(after[y * 320 + x], before[y * 320 + x]) << x << "," << y;
+        ASSERT_EQ(after[size_t(y * 320 + x)], before[size_t(y * 320 + x)]) << x << "," << y;
       }
 }
 

@@ -20,9 +20,14 @@ x_require() {
 WORK=$(mktemp -d "/tmp/blockwell-$NAME-XXXXXX")
 XVFB_PID=""
 GAME_PID=""
+# Each step on its own, and none may stop the rest: a test under "set -e"
+# whose game already ended must still stop its X server.
 x_cleanup() {
-  [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  if [ -n "$GAME_PID" ]; then kill -KILL "$GAME_PID" 2>/dev/null || true; fi
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
   rm -rf "$WORK"
 }
 trap x_cleanup EXIT

@@ -7,6 +7,14 @@
 
 #include "platform/platform.h"
 
+namespace {
+
+// Long enough for the X server to deliver what is under way, short enough
+// not to be seen at the end.
+constexpr Uint32 WindowSettleMs = 20;
+
+}  // namespace
+
 bool StartVideo() {
   // Without a display SDL would quietly fall back to drawing nowhere (its
   // offscreen driver), and would first try Wayland, which complains. With
@@ -75,7 +83,17 @@ void ShowGameWindow(SDL_Window* window) {
 }
 
 void DestroyGameWindow(SDL_Window* window) {
-  if (window) SDL_DestroyWindow(window);
+  if (!window) return;
+  // An event that comes while SDL waits (the close button's, Ctrl+C's) makes
+  // SDL wake itself with a message to this window over a second connection
+  // to the X server; destroyed at once, the window may be gone before the
+  // server delivers it, and the error lands on the terminal as the game
+  // ends. The window is put away first and given a moment for that message.
+  SDL_HideWindow(window);
+  SDL_PumpEvents();
+  SDL_Delay(WindowSettleMs);
+  SDL_PumpEvents();
+  SDL_DestroyWindow(window);
 }
 
 void ToggleWindowFullScreen(SDL_Window* window) {

@@ -1,0 +1,133 @@
+// The page's figures, in Debian's headless Chromium: the download, the time
+// from navigation to the first picture, the processor time the page costs
+// while the game waits for keys (the page's main thread, and every process
+// of the browser together, beside the same browser showing a blank page),
+// and the waits and pace timed in the page itself. Prints a Markdown table.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import {launch, openPage, servePage} from '../../tests/web/page.mjs';
+
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+const pageDir = process.env.BLOCKWELL_WEB_PAGE || path.join(root, 'build-web');
+const benchDir = path.join(pageDir, 'cmake/bench-page');
+const seconds = Number(process.env.BENCH_SECONDS || 20);
+const ticksPerSecond = 100;
+const rows = [];
+const row = (figure, measured, target, met) => rows.push(`| ${figure} | ${measured} | ${target} | ${met} |`);
+
+// ---- The download
+const size = (name) => fs.statSync(path.join(pageDir, name)).size;
+const gzipped = (name) => zlib.gzipSync(fs.readFileSync(path.join(pageDir, name)), {level: 9}).length;
+const kb = (n) => `${(n / 1000).toFixed(0)} KB`;
+row('index.wasm', `${kb(size('index.wasm'))}, gzipped ${kb(gzipped('index.wasm'))}`, '≤ 700 KB, gzipped ≤ 250 KB',
+    size('index.wasm') <= 700000 && gzipped('index.wasm') <= 250000 ? 'yes' : 'no');
+row('index.js, index.data (the music, the blank table)', `${kb(size('index.js'))} (gzipped ${kb(gzipped('index.js'))}), ${kb(size('index.data'))}`, '—', '—');
+
+// ---- Processor time of the whole browser: every process under its own.
+function processTree(top) {
+  const parents = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      parents.set(Number(pid), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {}
+  }
+  const tree = [top];
+  for (let grew = true; grew; ) {
+    grew = false;
+    for (const [pid, parent] of parents) if (tree.includes(parent) && !tree.includes(pid)) (tree.push(pid), (grew = true));
+  }
+  return tree;
+}
+// The browser is this process's child; our own time is left out.
+function browserTicks() {
+  let ticks = 0;
+  for (const pid of processTree(process.pid).slice(1)) {
+    try {
+      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {}
+  }
+  return ticks;
+}
+
+async function measure(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const taskTime = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const t0 = performance.now(), task0 = await taskTime(), ticks0 = browserTicks();
+  await page.waitForTimeout(seconds * 1000);
+  const wall = (performance.now() - t0) / 1000;
+  const task = (await taskTime()) - task0, ticks = browserTicks() - ticks0;
+  return {main: (100 * task) / wall, all: (100 * ticks) / ticksPerSecond / wall};
+}
+
+const server = await servePage(pageDir);
+const benchServer = await servePage(benchDir);
+const browser = await launch();
+const pct = (v) => `${v.toFixed(2)} %`;
+
+{
+  // The browser settles after its start before the blank page is measured.
+  const page = await openPage(browser, 'about:blank');
+  await page.waitForTimeout(5000);
+  const blank = await measure(page);
+  row('the browser with a blank page (reference)', `main thread ${pct(blank.main)}, all of the browser ${pct(blank.all)} of a core`, '—', '—');
+  await page.context().close();
+  for (const [what, keys, target] of [
+    ['game waiting for keys', ['Enter', 'Enter'], 3],
+    ['options menu', ['Enter'], null],
+    ['title', [], null],
+  ]) {
+    const page = await openPage(browser, server.url);
+    await page.waitForFunction(() => document.body.classList.contains('graphics'));
+    await page.waitForTimeout(1000);
+    for (const key of keys) {
+      await page.keyboard.press(key);
+      await page.waitForTimeout(600);
+    }
+    if (keys.length === 2) await page.waitForTimeout(4000);  // past the game screen's opening
+    const m = await measure(page);
+    row(`processor time, ${what}`, `main thread ${pct(m.main)}, all of the browser ${pct(m.all)} of a core (${pct(m.all - blank.all)} over the blank page)`,
+        target ? `main thread ≤ ${target} %` : '—', target ? (m.main <= target ? 'yes' : 'no') : '—');
+    await page.context().close();
+  }
+}
+
+{
+  const times = [];
+  for (let i = 0; i < 5; i++) {
+    const page = await openPage(browser, server.url);
+    await page.waitForFunction(() => Module.blockwellFirstPicture);
+    times.push(await page.evaluate(() => Module.blockwellFirstPicture));
+    await page.context().close();
+  }
+  times.sort((a, b) => a - b);
+  row('navigation to the first picture (median of 5, a fresh profile each)', `${times[2].toFixed(0)} ms (least ${times[0].toFixed(0)}, most ${times[4].toFixed(0)})`, '≤ 500 ms', times[2] <= 500 ? 'yes' : 'no');
+}
+
+{
+  const page = await openPage(browser, benchServer.url + 'waits.html');
+  await page.waitForFunction(() => document.getElementById('text').textContent.includes('done'), null, {timeout: 120000});
+  const lines = (await page.textContent('#text')).trim().split('\n');
+  for (const line of lines) {
+    const wait = line.match(/^wait (\d+) ms( \(picture unchanged\))?: (.*)$/);
+    if (wait) {
+      const p99 = Number(line.match(/p99 ([\d.]+)/)[1]);
+      const least = Number(line.match(/least (-?[\d.]+)/)[1]);
+      row(`WaitMilliseconds(${wait[1]})${wait[2] ? ', no present inside' : ''}`, wait[3], 'p99 ≤ 1 ms over, none short', p99 <= 1 && least >= 0 ? 'yes' : 'no');
+    }
+    const pace = line.match(/^pace (\d+) ticks: ([\d.]+) s$/);
+    if (pace) {
+      const s = Number(pace[2]);
+      row(`game pace, ${pace[1]} ticks`, `${s.toFixed(3)} s (${(((s - 5.5) / 5.5) * 100).toFixed(2)} %)`, '5.5 s ± 2 %', Math.abs(s - 5.5) <= 0.11 ? 'yes' : 'no');
+    }
+  }
+  await page.context().close();
+}
+
+await browser.close();
+server.close();
+benchServer.close();
+console.log(['| figure | measured | target | met |', '|---|---|---|---|', ...rows].join('\n'));

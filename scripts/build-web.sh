@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the game for a browser tab: build-web/index.html with its .js,
+# .wasm and .data, and the page's own files. Installs what is missing
+# (Emscripten, Node.js, the native build's packages), builds zlib, libpng
+# and libxmp for WebAssembly from Debian's sources once (cached under
+# ~/.cache/blockwell), and makes the music, the blank table and the icon
+# with the native tools of BLOCKWELL_NATIVE_BUILD (default build/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+blockwell_install "${blockwell_packages[@]}"
+command -v emcc >/dev/null || blockwell_install emscripten
+command -v node >/dev/null || blockwell_install nodejs
+# Debian's emcc runs its JavaScript tools on Debian's node, whose shared
+# modules (acorn) are not on node's own path.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+source scripts/lib/web-deps.sh
+
+prefixes=$(web_deps_build)
+pkgconfig="" libdirs=""
+IFS=';' read -r -a prefix_list <<<"$prefixes"
+for p in "${prefix_list[@]}"; do
+  pkgconfig+="${pkgconfig:+:}$p/lib/pkgconfig"
+  libdirs+=" -L$p/lib"
+done
+
+native=${BLOCKWELL_NATIVE_BUILD:-build}
+[ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$native" -j"$(nproc)" --target endless-mod blank-hisdat icon >/dev/null
+
+page=$PWD/build-web
+mkdir -p build-web/cmake
+# The configure step's chatter goes to a log, shown when it fails.
+if ! PKG_CONFIG_PATH=$pkgconfig emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_PREFIX_PATH="$prefixes" -DBLOCKWELL_WEB_FILES="$(cd "$native" && pwd)" \
+  -DBLOCKWELL_WEB_PAGE="$page" -DCMAKE_EXE_LINKER_FLAGS="$libdirs" "$@" >build-web/cmake/configure.log 2>&1; then
+  cat build-web/cmake/configure.log >&2
+  exit 1
+fi
+cmake --build build-web/cmake -j"$(nproc)"
+echo "The page: $page/index.html (scripts/serve-web.sh serves it)"

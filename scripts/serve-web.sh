@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Serves the page that scripts/build-web.sh wrote, on this machine only.
+# A port may be given (default 8017).
+set -euo pipefail
+cd "$(dirname "$0")/../build-web"
+[ -f index.html ] || { echo "No page yet: run scripts/build-web.sh first." >&2; exit 1; }
+port=${1:-8017}
+echo "blockwell in a browser: http://localhost:$port/"
+exec python3 -m http.server --bind 127.0.0.1 "$port"

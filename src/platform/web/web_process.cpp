@@ -1,0 +1,80 @@
+// The program in the page: start-up, the text screen, the way out and the
+// end. The text screen is the page's text area: standard output and
+// standard error go there (the page's print), as on a terminal.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/machine.h"
+#include "platform/platform.h"
+#include "platform/web/web_machine.h"
+
+namespace {
+
+bool InterruptAsked = false;
+
+// The sound device the page's address asks for (?device=N). Only the
+// listed devices are taken; anything else is the default, device 1.
+// clang-format off
+EM_JS(int, DeviceFromAddress, (), {
+  const asked = new URLSearchParams(window.location.search).get('device');
+  if (asked === '0' || asked === '1' || asked === '255') return Number(asked);
+  return asked === null ? -1 : -2;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, ShowEnd, (int code), {
+  document.body.classList.add('ended');
+  document.body.dataset.exitCode = String(code);
+  const again = document.getElementById('again');
+  if (again) again.focus();
+});
+// clang-format on
+
+}  // namespace
+
+void RequestInterrupt() { InterruptAsked = true; }
+
+void CheckInterrupt() {
+  if (InterruptAsked) TakeWayOut();
+}
+
+void WriteTextLine(const char* line) {
+  std::fputs(line, stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// The one line the page is ever asked for is the sound device; the answer
+// is the address's, shown as if typed.
+bool ReadTextLine(char* line, size_t size) {
+  int device = DeviceFromAddress();
+  std::snprintf(line, size, "%d", device < 0 ? 1 : device);
+  WriteTextLine(line);
+  if (device == -2) WriteTextLine("(the address asks for a device other than 0, 1 or 255: device 1)");
+  return true;
+}
+
+bool TextInputIsTerminal() { return true; }
+
+// The page's text screen already shows standard error to the player, so the
+// report needs no box of its own.
+void ShowErrorMessage(const char*, const char*) {}
+
+void EndProgram(int code) {
+  ClosePicture();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  KeepTableNow();
+  // The keys are the page's again: Enter presses "play again".
+  emscripten_html5_remove_all_event_listeners();
+  ShowEnd(code);
+  // Ends the program where it stands: the call stack is dropped, and the
+  // page stays as it is, the text screen shown, until the player starts again.
+  emscripten_force_exit(code);
+  std::abort();
+}

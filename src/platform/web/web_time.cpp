@@ -1,0 +1,162 @@
+// Time in the page: the steady clock, waits to a deadline, the pace of the
+// game loop and the time of day. A wait gives the page back to the browser
+// (-sASYNCIFY), so the picture, the keys and the sound go on during it.
+#include <emscripten.h>
+
+#include <ctime>
+#include <sys/time.h>
+
+#include "platform/machine.h"
+#include "platform/pacing.h"
+#include "platform/platform.h"
+#include "platform/web/web_machine.h"
+
+namespace {
+
+// A frame that would come this little before the end of a wait is left to
+// the end: waking costs more than the picture gains.
+constexpr int64_t FrameWakeSlackMicros = 2000;
+
+// Browsers hold a timer set from within a timer to 4 ms at least. So a
+// timer takes the page only to about a millisecond before the deadline; the
+// rest goes in turns of a message channel, which are not held back. A
+// precise wait always ends on such a turn, so the next timer starts afresh.
+// A wait for a key uses timers alone and ends early on a key.
+// clang-format off
+EM_ASYNC_JS(void, SleepInPage, (double until, int wakeOnKey), {
+  if (!Module.blockwellTurn) {
+    const channel = new MessageChannel();
+    const waiting = [];
+    channel.port1.onmessage = () => {
+      const next = waiting.shift();
+      if (next) next();
+    };
+    Module.blockwellTurn = (next) => {
+      waiting.push(next);
+      channel.port2.postMessage(0);
+    };
+  }
+  await new Promise((resolve) => {
+    let done = false;
+    const finish = () => {
+      if (done) return;
+      done = true;
+      Module.blockwellWake = null;
+      resolve();
+    };
+    if (wakeOnKey) Module.blockwellWake = finish;
+    const step = () => {
+      if (done) return;
+      const left = until - performance.now();
+      if (wakeOnKey) {
+        if (left <= 1)
+          finish();
+        else
+          setTimeout(step, left);
+      } else if (left <= 0) {
+        Module.blockwellTurn(finish);
+      } else if (left > 2) {
+        setTimeout(step, left - 1);
+      } else {
+        Module.blockwellTurn(step);
+      }
+    };
+    step();
+  });
+});
+// clang-format on
+
+// For the browser tests alone: a seed the page was given before it loaded
+// (window.blockwellTestSeed), so that a game can be played again exactly.
+// -1 for none, as for every player.
+// clang-format off
+EM_JS(double, TestSeed, (), {
+  const seed = window.blockwellTestSeed;
+  return Number.isInteger(seed) && seed >= 0 && seed <= 4294967295 ? seed : -1;
+});
+// clang-format on
+
+}  // namespace
+
+int64_t MicrosNow() {
+  // Rounded up, so that a deadline taken from it is never early.
+  double ms = emscripten_get_now();
+  int64_t micros = int64_t(ms * 1000.0);
+  return double(micros) < ms * 1000.0 ? micros + 1 : micros;
+}
+
+void SleepUntilExact(int64_t until) {
+  if (until <= MicrosNow()) return;
+  SleepInPage(double(until) / 1000.0, 0);
+}
+
+void SleepUntilKey(int64_t until) {
+  if (until <= MicrosNow() || BiosKeyWaiting()) return;
+  SleepInPage(double(until) / 1000.0, 1);
+}
+
+void WaitMilliseconds(int ms) {
+  CheckInterrupt();
+  if (ms <= 0) return;
+  // The deadline is taken first, so a present made inside the wait is part
+  // of its length.
+  int64_t now = MicrosNow();
+  int64_t deadline = now + int64_t(ms) * 1000;
+  if (PictureOpen()) {
+    PumpEvents(now);
+    if (int64_t(ms) * 1000 >= FrameMicros)
+      PresentPicture(now);
+    else
+      PresentIfDue(now);
+  }
+  for (;;) {
+    now = MicrosNow();
+    if (now >= deadline) break;
+    // Wake for the next frame and the sound too, during a long wait.
+    int64_t until = deadline;
+    int64_t wake = now + AudioFeedMicros;
+    if (PictureOpen() && NextPresentAt() < wake) wake = NextPresentAt();
+    if (wake < deadline - FrameWakeSlackMicros) until = wake;
+    SleepUntilExact(until);
+    CheckInterrupt();
+    if (until < deadline) {
+      now = MicrosNow();
+      PumpEvents(now);
+      if (PictureOpen()) PresentIfDue(now);
+    }
+  }
+  CheckInterrupt();
+}
+
+void PaceGamePass() {
+  if (PaceSkipClock()) return;
+  int64_t now = MicrosNow();
+  int64_t sleep = PaceStep(now);
+  if (sleep <= 0) return;
+  // The pace takes its deadline from the passes, not from the sleep: a
+  // sleep that ends late is made up by the passes after it. So a timer does,
+  // and a key ends the sleep at once.
+  SleepUntilKey(now + sleep);
+  now = MicrosNow();
+  PumpEvents(now);
+}
+
+ClockReading ReadClock() {
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  tm local{};
+  time_t seconds = now.tv_sec;
+  localtime_r(&seconds, &local);
+  return ClockReading{uint8_t(local.tm_hour), uint8_t(local.tm_min), uint8_t(local.tm_sec),
+                      uint8_t(now.tv_usec / 10000)};
+}
+
+void SeedRandomFromClock() {
+  double seed = TestSeed();
+  if (seed >= 0) {
+    SetRandomSeed(uint32_t(seed));
+    return;
+  }
+  ClockReading c = ReadClock();
+  SetRandomSeed(((uint32_t(c.Hours) * 60 + c.Minutes) * 60 + c.Seconds) * 100 + c.Hundredths);
+}

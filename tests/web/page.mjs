@@ -1,0 +1,99 @@
+// What the browser tests share: the page served from build-web/ on a port
+// of its own, Debian's Chromium headless through playwright-core, and the
+// page's console watched for errors.
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import {chromium} from 'playwright-core';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+};
+
+// Serves the files of one folder (no others: a name with a folder in it is
+// refused) until close().
+export function servePage(folder) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://page').pathname).slice(1) || 'index.html';
+    const file = path.join(folder, name);
+    if (name.includes('/') || name.startsWith('.') || !fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[path.extname(name)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve({url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()}));
+  });
+}
+
+export const chromiumPath = process.env.BLOCKWELL_CHROMIUM || '/usr/lib/chromium/chromium';
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args: ['--autoplay-policy=no-user-gesture-required', '--no-sandbox'],
+  });
+}
+
+// A new page (its own storage, unless a context is given) with its console
+// errors and uncaught exceptions gathered in page.problems.
+export async function openPage(browser, url, context) {
+  const ctx = context || (await browser.newContext({viewport: {width: 960, height: 760}}));
+  const page = await ctx.newPage();
+  page.problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.problems.push(message.text());
+  });
+  page.on('pageerror', (error) => page.problems.push(String(error)));
+  await page.goto(url);
+  return page;
+}
+
+// The table as the browser stores it (Emscripten's IDBFS keeps /kept in a
+// database of that name), or null.
+export async function storedTable(page) {
+  const bytes = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const open = indexedDB.open('/kept');
+        open.onerror = () => resolve(null);
+        open.onsuccess = () => {
+          const db = open.result;
+          if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+          const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/kept/his.dat');
+          get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
+          get.onerror = () => resolve(null);
+        };
+      }),
+  );
+  return bytes && Buffer.from(bytes);
+}
+
+// Puts a table into the browser's storage, as IDBFS would have stored it.
+export async function storeTable(page, bytes) {
+  await page.evaluate(
+    (contents) =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('/kept');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const put = open.result
+            .transaction('FILE_DATA', 'readwrite')
+            .objectStore('FILE_DATA')
+            .put({timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(contents)}, '/kept/his.dat');
+          put.onsuccess = () => resolve();
+          put.onerror = () => reject(put.error);
+        };
+      }),
+    Array.from(bytes),
+  );
+}
