@@ -2,7 +2,7 @@
 # windowed game under wine and a private Xvfb opens its window, shows the
 # title (a screenshot that is not black), takes a key to the menu, writes
 # a PNG of the picture on F12, and ends with 1 when its window is closed
-# (Alt+F4).
+# (Alt+F4); without his.dat its run-time error comes in a message box.
 
 x_start
 mkdir -p "$WORK/window"
@@ -61,3 +61,30 @@ else
   fi
   GAME_PID=""
 fi
+
+# Started without a console and without his.dat: the run-time error comes
+# in a message box, and the game ends with 2 once it is acknowledged.
+mkdir -p "$WORK/no-table"
+cp "$NATIVE/endless.mod" "$WORK/no-table/"
+(cd "$WORK/no-table" && SDL_AUDIODRIVER=dummy exec wine "$WIN/blockwell.exe" </dev/null >out.log 2>err.log) &
+GAME_PID=$!
+BOX=$(timeout 60 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
+if [ -z "$BOX" ]; then
+  fail "window: no message box for a missing his.dat ($(head -1 "$WORK/no-table/err.log"))"
+else
+  sleep 1
+  import -window "$BOX" "$WORK/window-error-box.png"
+  cp "$WORK/window-error-box.png" "$WIN/" 2>/dev/null
+  xdotool key --window "$BOX" Return 2>/dev/null
+  for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$GAME_PID" 2>/dev/null; then
+    fail "window: the game did not end when its error box was acknowledged"
+  else
+    wait "$GAME_PID"
+    code=$?
+    [ "$code" = 2 ] && grep -q "^Runtime error 2 " "$WORK/no-table/err.log" &&
+      pass "window: a missing his.dat shown in a message box; exit code 2 once acknowledged" ||
+      fail "window: a missing his.dat: exit code $code ($(head -1 "$WORK/no-table/err.log"))"
+  fi
+fi
+GAME_PID=""

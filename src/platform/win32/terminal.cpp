@@ -16,6 +16,16 @@ bool IsConsole(HANDLE h) {
   return GetConsoleMode(h, &mode) != 0;
 }
 
+// Started from Explorer, a console program gets a console window of its
+// own that nobody types into or reads: it goes at the first question about
+// it, before the game's window opens, and the program takes its defaults
+// instead of asking and shows its errors in a message box. Started from a
+// console, the program shares that one with the shell there.
+void DropOwnConsole() {
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
+}
+
 // Whether a read of the input would find something, waiting up to 100 ms.
 bool InputReady(HANDLE in, bool console) {
   if (console) {
@@ -95,13 +105,11 @@ TerminalRead TerminalReadLine(char* line, size_t size) {
 }
 
 bool TerminalIsInteractive() {
-  // Started from Explorer, a console program gets a console window of its
-  // own that nobody types into: it goes now, before the game's window
-  // opens, and the program takes its defaults instead of asking. Started
-  // from a console, the program shares it with the shell there.
-  DWORD processes[2];
-  if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
+  DropOwnConsole();
   return IsConsole(Input());
 }
 
-bool TerminalShowsErrors() { return IsConsole(GetStdHandle(STD_ERROR_HANDLE)); }
+bool TerminalShowsErrors() {
+  DropOwnConsole();
+  return IsConsole(GetStdHandle(STD_ERROR_HANDLE));
+}
