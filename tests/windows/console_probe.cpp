@@ -1,0 +1,28 @@
+// The Windows console twins seen from outside: whether the input counts as
+// a console someone types on, the lines read from it, and an interrupt
+// (Ctrl+C, Ctrl+Break, the console closed) noticed while waiting.
+//
+//   console-probe     prints "interactive" or "not interactive", then
+//                     "line: ..." for each line, "end" or "interrupted"
+#include <cstdio>
+
+#include "platform/interrupts.h"
+#include "platform/terminal.h"
+
+int main() {
+  CatchInterrupts();
+  TerminalWriteLine(TerminalIsInteractive() ? "interactive" : "not interactive");
+  char line[128];
+  for (;;) {
+    switch (TerminalReadLine(line, sizeof line)) {
+      case TerminalRead::Line: {
+        char out[160];
+        std::snprintf(out, sizeof out, "line: %s", line);
+        TerminalWriteLine(out);
+        break;
+      }
+      case TerminalRead::End: TerminalWriteLine("end"); return 0;
+      case TerminalRead::Interrupted: TerminalWriteLine("interrupted"); return 1;
+    }
+  }
+}
