@@ -47,6 +47,8 @@ stage "the suite under the sanitizers" sanitized_suite
 stage "fuzzing" fuzz/run.sh 30
 # The game in a browser tab: the page, and its tests in headless Chromium.
 stage "the browser build" eval 'scripts/build-web.sh -DBLOCKWELL_WERROR=ON && tests/web/run.sh'
+# Windows: cross-built, then run under wine (the music and the table from build/).
+stage "the Windows build" eval 'scripts/build-windows.sh build && tests/windows/run.sh build-windows build'
 # The Debian package: built in a scratch copy, then checked and run unpacked.
 stage "the Debian package" eval 'scripts/build-deb.sh && tests/deb/run.sh'
 

@@ -51,10 +51,7 @@ static void SetRecordLines(HighScoreRecord& r, int16_t lines) {
 static void DescribeFailure(int result, char* text, size_t size) {
   const char* name = HighScoreFile.Name[0] ? HighScoreFile.Name : HighScoreFileName;
   switch (result) {
-    case IoFileNotFound:
-      std::snprintf(text, size, "%s: no such file. ./play.sh and the blockwell command make a blank table there.",
-                    name);
-      break;
+    case IoFileNotFound: std::snprintf(text, size, "%s: no such file. %s", name, BlankTableHint()); break;
     case IoPathNotFound: std::snprintf(text, size, "%s: a folder on its way is missing or is no folder.", name); break;
     case IoTooManyFiles:
       std::snprintf(text, size, "%s: too many files are open. Close some programs and start again.", name);
@@ -64,10 +61,8 @@ static void DescribeFailure(int result, char* text, size_t size) {
                     name);
       break;
     case IoReadError:
-      std::snprintf(text, size,
-                    "%s: shorter than the 170 bytes of a table. Move it away and start again: ./play.sh and the "
-                    "blockwell command then make a blank one.",
-                    name);
+      std::snprintf(text, size, "%s: shorter than the 170 bytes of a table. Move it away and start again. %s", name,
+                    BlankTableHint());
       break;
     case IoWriteError:
       std::snprintf(text, size,

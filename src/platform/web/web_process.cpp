@@ -61,6 +61,9 @@ bool ReadTextLine(char* line, size_t size) {
 
 bool TextInputIsTerminal() { return true; }
 
+// The page makes a blank table on a first visit.
+const char* BlankTableHint() { return "Clear this page's stored data and it makes a blank one."; }
+
 // The page's text screen already shows standard error to the player, so the
 // report needs no box of its own.
 void ShowErrorMessage(const char*, const char*) {}
