@@ -1,7 +1,9 @@
 #!/bin/bash
 # With no sound output to be had (an audio driver that does not exist), the
 # game says so in one line on the terminal and runs silently: its window
-# opens, and it leaves with exit code 1 as usual, nothing on stderr.
+# opens, and it leaves with exit code 1 as usual, nothing on stderr. Its
+# standard error is no terminal here, as when it is started from a desktop,
+# so the line is shown in a message box too, which Enter closes.
 #
 # Usage: bash sdl_no_sound_test.sh BUILD_DIR SOURCE_DIR
 set -u
@@ -16,8 +18,24 @@ x_start
 (cd "$WORK" && SDL_AUDIODRIVER=no-such-driver exec "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
 GAME_PID=$!
 status=0
-if ! timeout 20 xdotool search --sync --name '^blockwell$' >/dev/null 2>&1; then
-  echo "sdl_no_sound_test: FAIL: no window"
+# The box has no window class (xdotool finds no name on it); the game's
+# window has one.
+BOX=""
+for _ in $(seq 200); do
+  BOX=$(xwininfo -root -children 2>/dev/null | awk '/"blockwell": \(\)/ {print $1; exit}')
+  [ -n "$BOX" ] && break
+  sleep 0.1
+done
+if [ -z "$BOX" ]; then
+  echo "sdl_no_sound_test: FAIL: no message box"
+  status=1
+else
+  sleep 0.3
+  xdotool key --window "$BOX" Return
+fi
+# The game's own window follows the box.
+if ! timeout 20 xdotool search --sync --onlyvisible --name '^blockwell$' >/dev/null 2>&1; then
+  echo "sdl_no_sound_test: FAIL: no game window after the box"
   status=1
 fi
 sleep 0.5

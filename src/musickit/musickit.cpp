@@ -135,6 +135,8 @@ int16_t LoadAndStart(int16_t device, uint16_t rate, uint8_t effectSwitch, uint8_
       std::snprintf(line, sizeof line, "No sound output could be opened; the game runs silently.");
     }
     WriteTextLine(line);
+    // Started from a desktop, nobody reads the terminal.
+    ShowErrorMessage("blockwell", line);
   }
   return MusicPlaying;
 }

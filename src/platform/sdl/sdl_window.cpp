@@ -39,7 +39,11 @@ bool StartVideo() {
     SDL_SetError("no display");
   }
   if (!up) {
-    std::fprintf(stderr, "blockwell: cannot open the game's window: no graphical display (%s)\n", SDL_GetError());
+    char line[512];
+    std::snprintf(line, sizeof line, "blockwell: cannot open the game's window: no graphical display (%s)",
+                  SDL_GetError());
+    std::fprintf(stderr, "%s\n", line);
+    ShowErrorMessage("blockwell", line);
     return false;
   }
   // X11 hands a window surface over in shared memory, which the server
@@ -68,7 +72,10 @@ SDL_Window* CreateGameWindow() {
   SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
-    std::fprintf(stderr, "blockwell: cannot open the game's window (%s)\n", SDL_GetError());
+    char line[512];
+    std::snprintf(line, sizeof line, "blockwell: cannot open the game's window (%s)", SDL_GetError());
+    std::fprintf(stderr, "%s\n", line);
+    ShowErrorMessage("blockwell", line);
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
