@@ -22,7 +22,9 @@
 #include "game/playfield.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_machine.h"
+#include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_picture.h"
+#include "platform/sdl/sdl_process.h"
 
 #include <SDL.h>
 
@@ -76,23 +78,22 @@ void FillPiece(int n) {
 // Times Count presents after a few that fill the caches; with paced, one a
 // frame; with drawn, each until the server has drawn it. The processor time
 // of ours per present goes to cpuMean.
-std::vector<double> TimePresents(void (*fill)(int), bool paced, bool drawn, double* cpuMean) {
+std::vector<double> TimePresents(void (*fill)(int), bool paced, bool, double* cpuMean) {
   const int Count = 2000, Warm = 20;
   std::vector<double> times;
   double c0 = 0;
-  int64_t next = MicrosNow();
+  int64_t next = ClockMicros();
   for (int n = 0; n < Count + Warm; ++n) {
     if (n == Warm) c0 = CpuMs();
     fill(n);
     double t0 = NowMs();
-    PresentPicture(MicrosNow());
-    if (drawn) FinishPicture();
+    PresentPicture(ClockMicros());
     double t1 = NowMs();
     if (n >= Warm) times.push_back(t1 - t0);
     if (paced) {
       next += FrameMicros;
-      const int64_t now = MicrosNow();
-      if (next > now) SleepMicros(next - now);
+      const int64_t now = ClockMicros();
+      if (next > now) ClockSleepUntil(next);
     }
   }
   if (cpuMean) *cpuMean = (CpuMs() - c0) / Count;

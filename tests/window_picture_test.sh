@@ -1,7 +1,8 @@
 #!/bin/bash
 # The picture in a real window (blockwell_window_tests), on a private X
-# server: once with the X server doing the stretch, once with the game
-# doing it itself (BLOCKWELL_SOFTWARE_PICTURE=1).
+# server, once on each path: the renderer's (BLOCKWELL_PICTURE=renderer:
+# textures through OpenGL, here drawn by a software rasteriser) and the
+# game's own stretch into the window surface (BLOCKWELL_PICTURE=software).
 #
 # Usage: bash window_picture_test.sh BUILD_DIR SOURCE_DIR
 set -u
@@ -14,9 +15,9 @@ x_require
 x_start
 
 status=0
-for software in 0 1; do
-  echo "$NAME: BLOCKWELL_SOFTWARE_PICTURE=$software"
-  BLOCKWELL_SOFTWARE_PICTURE=$software SDL_AUDIODRIVER=dummy "$BUILD_DIR/blockwell_window_tests" </dev/null || status=1
+for path in renderer software; do
+  echo "$NAME: BLOCKWELL_PICTURE=$path"
+  BLOCKWELL_PICTURE=$path SDL_AUDIODRIVER=dummy "$BUILD_DIR/blockwell_window_tests" </dev/null || status=1
 done
 [ "$status" = 0 ] && echo "$NAME: passed"
 exit $status

@@ -98,7 +98,8 @@ TEST(GamepadMap, ButtonsAndDirectionsRepeatApartFromTheKeyboard) {
   for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) ids.insert(PadButtonTypematicId(SDL_GameControllerButton(b)));
   for (StickDirection d : {StickUp, StickDown, StickLeft, StickRight}) ids.insert(StickTypematicId(d));
   EXPECT_EQ(ids.size(), size_t(SDL_CONTROLLER_BUTTON_MAX) + 4);
-  EXPECT_GE(*ids.begin(), int(SDL_NUM_SCANCODES));
+  EXPECT_GE(*ids.begin(), InputOtherDeviceIds);
+  EXPECT_GE(InputOtherDeviceIds, int(SDL_NUM_SCANCODES));
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
 // Where the real platform puts the picture, and the pace of the game loop.
 #include <gtest/gtest.h>
 
-#include <utility>
-#include <vector>
-
 #include "platform/sdl/sdl_geometry.h"
 #include "platform/pacing.h"
 
@@ -101,22 +98,6 @@ TEST(SdlPace, PassesWithoutTheClockKeepThePaceAndTheLead) {
   EXPECT_LE(read, 1000 / PaceClockEvery + 1);
   EXPECT_GE(now - start, 55000 - 1000000 / 70);
   EXPECT_LE(now - start, 55000);
-}
-
-TEST(SdlPicture, BitRunsAreTheChangedStripesInOrder) {
-  struct Case {
-    unsigned Mask;
-    int Bits;
-    std::vector<std::pair<int, int>> Runs;
-  } cases[] = {
-      {0x0000, 16, {}},  {0xffff, 16, {{0, 15}}}, {0x8001, 16, {{0, 0}, {15, 15}}}, {0x0f0c, 16, {{2, 3}, {8, 11}}},
-      {0x30000, 16, {}},  // bits past the stripes are not looked at
-  };
-  for (const Case& c : cases) {
-    std::vector<std::pair<int, int>> runs;
-    ForEachBitRun(c.Mask, c.Bits, [&](int first, int last) { runs.emplace_back(first, last); });
-    EXPECT_EQ(runs, c.Runs) << std::hex << c.Mask;
-  }
 }
 
 }  // namespace

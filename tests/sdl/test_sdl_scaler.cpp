@@ -121,27 +121,4 @@ TEST(SdlScaler, ExpandedRowsAndBlendedRowsFollowTheTaps) {
   EXPECT_EQ(out[2], 0x7f7f7f7fu);
 }
 
-// The streaming conversion stores aligned groups of four and the rest one
-// by one: every start and length must still give exactly the plain lookup,
-// and nothing past the row may be touched.
-TEST(SdlScaler, UncachedRowConversionIsThePlainLookupAtEveryAlignment) {
-  uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) colours[i] = 0x01000193u * uint32_t(i + 1);
-  uint8_t indices[64];
-  for (int i = 0; i < 64; ++i) indices[i] = uint8_t(i * 37 + 5);
-  const uint32_t Untouched = 0xdeadbeefu;
-  for (int offset = 0; offset < 4; ++offset) {
-    for (int count : {0, 1, 3, 4, 5, 7, 8, 31, 40}) {
-      alignas(16) uint32_t out[64];
-      for (uint32_t& v : out) v = Untouched;
-      ConvertRowUncached(indices, colours, count, out + offset);
-      FinishUncachedRows();
-      for (int x = 0; x < 64; ++x) {
-        const bool inside = x >= offset && x < offset + count;
-        EXPECT_EQ(out[x], inside ? colours[indices[x - offset]] : Untouched) << offset << " " << count << " " << x;
-      }
-    }
-  }
-}
-
 }  // namespace

@@ -1,21 +1,31 @@
-// The picture in a real window. The platform redraws only what changed (rows
-// and stripes whose pixels or colours changed), so whatever way the window
-// got to its picture, it must show the same pixels as a picture drawn whole.
-// Run by window_picture_test.sh under a private X server, once with the X
-// server's stretch and once with the game's own.
+// The picture in a real window. A present redraws only the rows whose
+// pixels or colours changed, so whatever way the window got to its picture,
+// it must show the same pixels as the picture drawn whole. Run by
+// window_picture_test.sh under a private X server, once on each path
+// (BLOCKWELL_PICTURE=renderer, the graphics card's way, here OpenGL on a
+// software rasteriser; and =software, the game's own stretch).
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_machine.h"
-
-#include <SDL.h>
+#include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_picture.h"
+#include "platform/sdl/sdl_process.h"
 
 namespace {
+
+struct WindowPixels {
+  std::vector<uint32_t> Pixels;
+  int W = 0, H = 0;
+  bool operator==(const WindowPixels& o) const { return W == o.W && H == o.H && Pixels == o.Pixels; }
+};
 
 class WindowPicture : public ::testing::Test {
  protected:
@@ -27,28 +37,25 @@ class WindowPicture : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(PictureOpen()) << "no window: is DISPLAY set?";
+    const char* asked = SDL_getenv("BLOCKWELL_PICTURE");
+    if (asked && *asked) {
+      ASSERT_EQ(std::string(PicturePath()), asked);
+    }
     LoadDefaultPalette();
     std::memset(Framebuffer, 0, sizeof Framebuffer);
-    PresentPicture(MicrosNow());
+    PresentPicture(ClockMicros());
   }
 
-  static std::vector<uint32_t> Window() {
-    FinishPicture();
-    std::vector<uint32_t> pixels;
-    int w = 0, h = 0;
-    EXPECT_TRUE(ReadWindowPixels(pixels, w, h));
-    EXPECT_EQ(w, 960);
-    EXPECT_EQ(h, 720);
-    return pixels;
+  static WindowPixels Window() {
+    WindowPixels window;
+    EXPECT_TRUE(ReadWindowPixels(window.Pixels, window.W, window.H));
+    return window;
   }
 
   // The same picture drawn whole, as after the window was uncovered.
-  static std::vector<uint32_t> DrawnWhole() {
-    SDL_Event exposed{};
-    exposed.type = SDL_WINDOWEVENT;
-    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-    HandleWindowEvent(exposed);
-    PresentPicture(MicrosNow());
+  static WindowPixels DrawnWhole() {
+    RedrawWholePicture();
+    PresentPicture(ClockMicros());
     return Window();
   }
 
@@ -57,10 +64,12 @@ class WindowPicture : public ::testing::Test {
       for (int x = x0; x < x0 + w && x < ScreenWidth; ++x) Framebuffer[y * ScreenWidth + x] = colour;
   }
 
-  // The window's pixel in the middle of source pixel (x, y); the picture
-  // fills the 960 x 720 window, 3 by 3.6 window pixels a source pixel.
-  static uint32_t At(const std::vector<uint32_t>& window, int x, int y) {
-    return window[size_t(y * 36 / 10 + 1) * 960 + size_t(x * 3 + 1)] & 0xffffffu;
+  // The window's pixel under the middle of source pixel (x, y), with the
+  // picture filling the 960 x 720 window: 3 by 3.6 window pixels a pixel.
+  static uint32_t At(const WindowPixels& window, int x, int y) {
+    EXPECT_EQ(window.W, 960);
+    EXPECT_EQ(window.H, 720);
+    return window.Pixels[size_t((y * 36 + 18) / 10) * 960 + size_t(x * 3 + 1)] & 0xffffffu;
   }
 };
 
@@ -79,46 +88,90 @@ TEST_F(WindowPicture, ManySmallChangesShowTheSameAsTheWholePicture) {
     } else {
       Fill(next(ScreenWidth), next(ScreenHeight), 1 + next(30), 1 + next(30), uint8_t(next(256)));
     }
-    PresentPicture(MicrosNow());
+    PresentPicture(ClockMicros());
   }
-  const std::vector<uint32_t> piecewise = Window();
+  const WindowPixels piecewise = Window();
   EXPECT_TRUE(piecewise == DrawnWhole());
 }
 
-// A palette turn redraws the stripes that show the colour, including one
-// whose pixels took the colour only in the present before (its record of
-// the colours it shows is made anew), and leaves the rest as they are.
+// Each pixel shows its palette colour, and a palette turn reaches the
+// pixels that took the colour only in the present before, and nothing else.
 TEST_F(WindowPicture, APaletteTurnReachesPixelsThatJustTookTheColour) {
   SetPaletteColor(7, 0, 0, 0);
   SetPaletteColor(9, 0, 0, 63);
   Fill(0, 0, ScreenWidth, ScreenHeight, 9);
-  PresentPicture(MicrosNow());
-  Fill(60, 50, 20, 10, 7);  // stripe 3 of rows 50..59, black as yet
-  PresentPicture(MicrosNow());
+  PresentPicture(ClockMicros());
+  Fill(60, 50, 20, 10, 7);  // rows 50..59, black as yet
+  PresentPicture(ClockMicros());
   EXPECT_EQ(At(Window(), 70, 55), 0x000000u);
 
   SetPaletteColor(7, 63, 0, 0);
-  PresentPicture(MicrosNow());
-  const std::vector<uint32_t> turned = Window();
+  PresentPicture(ClockMicros());
+  const WindowPixels turned = Window();
   EXPECT_EQ(At(turned, 70, 55), 0xff0000u);
   EXPECT_EQ(At(turned, 20, 55), 0x0000ffu);
+  EXPECT_EQ(At(turned, 70, 150), 0x0000ffu);
   EXPECT_TRUE(turned == DrawnWhole());
 
-  // And back, with the stripe's pixels untouched since.
+  // And back, with the pixels untouched since.
   SetPaletteColor(7, 0, 63, 0);
-  PresentPicture(MicrosNow());
+  PresentPicture(ClockMicros());
   EXPECT_EQ(At(Window(), 70, 55), 0x00ff00u);
 }
 
-// Presents come faster than the X server may draw them: each must still
-// land whole, none lost or mixed with the next.
-TEST_F(WindowPicture, PresentsInQuickSuccessionEndOnTheLastPicture) {
-  for (int n = 0; n < 50; ++n) {
-    for (int i = 0; i < ScreenBytes; ++i) Framebuffer[i] = uint8_t(i + n * 7 + i / ScreenWidth);
-    PresentPicture(MicrosNow());
+// Every picture pixel lands where it belongs: a pattern whose neighbours
+// all differ, checked under the middle of each pixel.
+TEST_F(WindowPicture, EveryPixelShowsItsColourInItsPlace) {
+  for (int i = 0; i < 256; ++i) SetPaletteColor(uint8_t(i), uint8_t(i & 63), uint8_t((i * 5) & 63), uint8_t(i >> 2));
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) Framebuffer[y * ScreenWidth + x] = uint8_t(x * 7 + y * 13);
+  PresentPicture(ClockMicros());
+  const WindowPixels window = Window();
+  int wrong = 0;
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) {
+      const uint8_t i = uint8_t(x * 7 + y * 13);
+      const uint32_t want = uint32_t((Palette[i][0] * 255 + 31) / 63) << 16 |
+                            uint32_t((Palette[i][1] * 255 + 31) / 63) << 8 | uint32_t((Palette[i][2] * 255 + 31) / 63);
+      wrong += At(window, x, y) != want;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+// A wider window: the 4:3 picture in the middle, black bars beside it.
+TEST_F(WindowPicture, AWiderWindowGetsBlackBars) {
+  SDL_Window* window = PictureWindow();
+  ASSERT_NE(window, nullptr);
+  Fill(0, 0, ScreenWidth, ScreenHeight, 15);  // white in the default palette
+  SDL_SetWindowSize(window, 1280, 720);
+  bool sized = false;
+  for (int n = 0; n < 200 && !sized; ++n) {
+    WaitMilliseconds(10);
+    WindowPixels now;
+    ASSERT_TRUE(ReadWindowPixels(now.Pixels, now.W, now.H));
+    sized = now.W == 1280;
   }
-  const std::vector<uint32_t> last = Window();
-  EXPECT_TRUE(last == DrawnWhole());
+  ASSERT_TRUE(sized) << "the window did not take its new size";
+  PresentPicture(ClockMicros());
+  const WindowPixels wide = Window();
+  ASSERT_EQ(wide.W, 1280);
+  ASSERT_EQ(wide.H, 720);
+  auto at = [&](int x, int y) { return wide.Pixels[size_t(y) * 1280 + size_t(x)] & 0xffffffu; };
+  for (int y : {0, 360, 719}) {
+    EXPECT_EQ(at(0, y), 0u);
+    EXPECT_EQ(at(159, y), 0u);
+    EXPECT_EQ(at(160, y), 0xffffffu);
+    EXPECT_EQ(at(1119, y), 0xffffffu);
+    EXPECT_EQ(at(1120, y), 0u);
+    EXPECT_EQ(at(1279, y), 0u);
+  }
+  SDL_SetWindowSize(window, 960, 720);
+  for (int n = 0; n < 200; ++n) {
+    WaitMilliseconds(10);
+    WindowPixels now;
+    ASSERT_TRUE(ReadWindowPixels(now.Pixels, now.W, now.H));
+    if (now.W == 960) break;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "platform/sdl/sdl_gamepad_map.h"
 
-#include <SDL_scancode.h>
-
 namespace {
 
 constexpr BiosKey CursorUp{0, 72};
@@ -26,7 +24,7 @@ constexpr PadButtonKey ButtonKeys[] = {
 };
 // clang-format on
 
-constexpr int PadIdBase = SDL_NUM_SCANCODES;
+constexpr int PadIdBase = InputOtherDeviceIds;
 
 // How far the stick is pushed along a direction (negative: the other way).
 int Along(StickDirection direction, int x, int y) {

@@ -33,8 +33,9 @@ StickDirection NextStickDirection(StickDirection held, int x, int y);
 // The cursor key of a direction (KeyNone for the centre).
 KeyAction TranslateStick(StickDirection direction, BiosKey& key);
 
-// The typematic knows a held key by a number. A controller's buttons and the
-// stick's directions get numbers of their own, above every keyboard scancode,
-// so that a key let go never stops a held button's repeat, nor the other way.
+// Held keys are told apart by an id (sdl_input.h). A controller's buttons
+// and the stick's directions get ids of their own, above every keyboard
+// scancode, so that a key let go never stops a held button's repeat, nor
+// the other way round.
 int PadButtonTypematicId(SDL_GameControllerButton button);
 int StickTypematicId(StickDirection direction);

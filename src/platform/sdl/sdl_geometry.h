@@ -17,19 +17,3 @@ PictureRect PictureDestination(int outputW, int outputH);
 // by less than one source pixel. At least 1, and no more than fits in limit
 // pixels (0: no limit).
 int PreScaleFactor(int destination, int source, int limit);
-
-// Calls f(first, last) for each run of set bits among bits 0..bits-1 of
-// mask, lowest first: the runs of changed stripes of a row.
-template <class F>
-void ForEachBitRun(unsigned mask, int bits, F f) {
-  for (int i = 0; i < bits;) {
-    if (!(mask & (1u << i))) {
-      ++i;
-      continue;
-    }
-    int last = i;
-    while (last + 1 < bits && (mask & (1u << (last + 1)))) ++last;
-    f(i, last);
-    i = last + 1;
-  }
-}

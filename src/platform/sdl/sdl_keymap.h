@@ -6,10 +6,7 @@
 
 #include <cstdint>
 
-struct BiosKey {
-  uint8_t Ascii;  // 0 for an extended key
-  uint8_t Scan;
-};
+#include "platform/sdl/sdl_input.h"
 
 enum KeyAction : uint8_t {
   KeyNone,        // gives the game nothing

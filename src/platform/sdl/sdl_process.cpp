@@ -1,14 +1,16 @@
-// The process on the real machine: start-up, the interrupts, the terminal
-// as the text screen, and the end.
+// The process on the real machine: start-up, the terminal as the text
+// screen, and the end.
+#include "platform/sdl/sdl_process.h"
+
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/interrupts.h"
-#include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_machine.h"
+#include "platform/sdl/sdl_picture.h"
+#include "platform/sdl/sdl_pump.h"
 #include "platform/sdl/sdl_trace.h"
 #include "platform/terminal.h"
 
@@ -20,20 +22,15 @@ void StartPlatform() {
   CatchInterrupts();
 }
 
-void CheckInterrupt() {
-  if (InterruptRequested()) TakeWayOut();
-}
-
 void WriteTextLine(const char* line) { TerminalWriteLine(line); }
 
 bool ReadTextLine(char* line, size_t size) {
-  for (;;) {
-    switch (TerminalReadLine(line, size)) {
-      case TerminalRead::Line: return true;
-      case TerminalRead::End: return false;
-      case TerminalRead::Interrupted: CheckInterrupt(); return false;
-    }
+  switch (TerminalReadLine(line, size)) {
+    case TerminalRead::Line: return true;
+    case TerminalRead::End: return false;
+    case TerminalRead::Interrupted: CheckInterrupt(); return false;
   }
+  return false;
 }
 
 bool TextInputIsTerminal() { return TerminalIsInteractive(); }

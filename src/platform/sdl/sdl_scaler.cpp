@@ -2,10 +2,6 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 void BuildScaleTaps(ScaleTap* taps, int destination, int source, int factor) {
   if (destination <= 0 || source <= 0) return;
   if (factor < 1) factor = 1;
@@ -104,33 +100,10 @@ void ExpandRow(const uint32_t* source, const ScaleRun* runs, int count, uint32_t
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) void BlendRows(const uint32_t* a, const uint32_t* b, int weight,
-                                                                 int width, uint32_t* out) {
+void BlendRows(const uint32_t* a, const uint32_t* b, int weight, int width, uint32_t* out) {
   if (weight <= 0) {
     std::memcpy(out, a, size_t(width) * sizeof(uint32_t));
     return;
   }
   for (int x = 0; x < width; ++x) out[x] = BlendPixel(a[x], b[x], uint32_t(weight));
-}
-
-void ConvertRowUncached(const uint8_t* indices, const uint32_t* colours, int count, uint32_t* out) {
-  int x = 0;
-#if defined(__SSE2__)
-  // Plain stores up to the first 16-byte boundary, then four pixels a store.
-  for (; x < count && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x) out[x] = colours[indices[x]];
-  for (; x + 4 <= count; x += 4) {
-    const __m128i four = _mm_setr_epi32(int(colours[indices[x]]), int(colours[indices[x + 1]]),
-                                        int(colours[indices[x + 2]]), int(colours[indices[x + 3]]));
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), four);
-  }
-#endif
-  for (; x < count; ++x) out[x] = colours[indices[x]];
-}
-
-void FinishUncachedRows() {
-#if defined(__SSE2__)
-  // Streaming stores are weakly ordered: all of them land before anything
-  // after this (the request that hands the image to the server).
-  _mm_sfence();
-#endif
 }

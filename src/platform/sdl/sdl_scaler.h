@@ -1,7 +1,10 @@
 // The picture's stretch, done on the processor: each source pixel grows to
 // a whole-number block (nearest neighbour, so the pixels stay crisp), and
 // the blocks are shrunk to the destination by a linear blend only where a
-// destination pixel straddles two of them. Pure, so it is checked on its own.
+// destination pixel straddles two of them: the same picture a graphics card
+// gives from a nearest pre-scale and a linear final scale. Plain C++ the
+// compiler vectorises for whatever processor it builds for. Pure, so it is
+// checked on its own.
 #pragma once
 
 #include <cstdint>
@@ -50,11 +53,3 @@ int UniformRunLength(const ScaleRun* runs, int count);
 void ExpandRowUniform(const uint32_t* source, int count, int length, uint32_t* out);
 // A destination row between two widened rows.
 void BlendRows(const uint32_t* a, const uint32_t* b, int weight, int width, uint32_t* out);
-
-// A row of palette indices in true colour, written past the processor's
-// caches (streaming stores where there are any). For the X server's shared
-// image: the server last read it on another core, and plain stores would
-// first fetch every line back from there, which costs more than the work.
-// Call FinishUncachedRows once the rows are written, before they are sent.
-void ConvertRowUncached(const uint8_t* indices, const uint32_t* colours, int count, uint32_t* out);
-void FinishUncachedRows();

@@ -2,20 +2,13 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
-#include <ctime>
+#include "platform/sdl/sdl_clock.h"
 
 std::FILE* TraceFile = nullptr;
 
 namespace {
 
 bool Presented = false;
-
-long long TraceMicros() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return (long long)t.tv_sec * 1000000 + t.tv_nsec / 1000;
-}
 
 void Line(const char* text) {
   std::fputs(text, TraceFile);
@@ -26,32 +19,39 @@ void Line(const char* text) {
 }  // namespace
 
 void StartTrace() {
-  const char* path = std::getenv("BLOCKWELL_TRACE");
+  const char* path = SDL_getenv("BLOCKWELL_TRACE");
   if (!path || !*path || TraceFile) return;
   TraceFile = std::fopen(path, "a");
   if (!TraceFile) return;
   char text[64];
-  std::snprintf(text, sizeof text, "start %lld\n", TraceMicros());
+  std::snprintf(text, sizeof text, "start %lld\n", static_cast<long long>(SteadyMicros()));
   Line(text);
 }
 
 void TraceKeyLine(uint32_t sdlTimestamp, int scancode) {
   char text[96];
-  std::snprintf(text, sizeof text, "key %lld %u %u %d\n", TraceMicros(), unsigned(sdlTimestamp),
-                unsigned(SDL_GetTicks()), scancode);
+  std::snprintf(text, sizeof text, "key %lld %u %u %d\n", static_cast<long long>(SteadyMicros()),
+                unsigned(sdlTimestamp), unsigned(SDL_GetTicks()), scancode);
   Line(text);
 }
 
 void TracePresentLine(int rows, int64_t startMicros) {
   char text[96];
-  long long now = TraceMicros();
-  // Both clocks are CLOCK_MONOTONIC; the platform's rounds up.
-  long long taken = now - (long long)startMicros;
+  const int64_t now = SteadyMicros();
+  // The platform's clock rounds up; the difference is under a microsecond.
+  const int64_t taken = now - startMicros;
   if (!Presented) {
     Presented = true;
-    std::snprintf(text, sizeof text, "first-present %lld\n", now);
+    std::snprintf(text, sizeof text, "first-present %lld\n", static_cast<long long>(now));
     Line(text);
   }
-  std::snprintf(text, sizeof text, "present %lld %d %lld\n", now, rows, taken);
+  std::snprintf(text, sizeof text, "present %lld %d %lld\n", static_cast<long long>(now), rows,
+                static_cast<long long>(taken));
+  Line(text);
+}
+
+void TracePictureLine(const char* path) {
+  char text[96];
+  std::snprintf(text, sizeof text, "picture %lld %s\n", static_cast<long long>(SteadyMicros()), path);
   Line(text);
 }

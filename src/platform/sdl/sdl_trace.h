@@ -1,7 +1,8 @@
 // An optional record of what the platform does when, for measuring: when
 // the environment names a file in BLOCKWELL_TRACE, one line is appended per
-// event, with microseconds of CLOCK_MONOTONIC (comparable across processes):
-//   start <us>                              the platform starts
+// event, with microseconds of the steady clock (CLOCK_MONOTONIC on Linux,
+// comparable across processes):
+//   start <us> <picture path>               the platform starts / the picture opened
 //   key <us> <sdl timestamp ms> <sdl ticks ms> <scancode>   a key went down
 //   present <us> <rows> <us taken>          a present that changed the picture ended
 //   first-present <us>                      the first of them
@@ -18,11 +19,15 @@ void StartTrace();
 
 void TraceKeyLine(uint32_t sdlTimestamp, int scancode);
 void TracePresentLine(int rows, int64_t startMicros);
+void TracePictureLine(const char* path);
 
 inline void TraceKey(uint32_t sdlTimestamp, int scancode) {
   if (TraceFile) TraceKeyLine(sdlTimestamp, scancode);
 }
-// startMicros: when the present began, on the platform's clock (MicrosNow).
+// startMicros: when the present began, on the platform's clock (ClockMicros).
 inline void TracePresent(int rows, int64_t startMicros) {
   if (TraceFile) TracePresentLine(rows, startMicros);
+}
+inline void TracePicture(const char* path) {
+  if (TraceFile) TracePictureLine(path);
 }

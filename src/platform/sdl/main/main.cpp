@@ -1,7 +1,7 @@
 // blockwell: the game on the real machine.
-#include "platform/sdl/sdl_machine.h"
 #include "frontend/game_over.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_process.h"
 #include "shell/program.h"
 
 int main() {

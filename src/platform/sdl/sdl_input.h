@@ -1,0 +1,31 @@
+// Presses and releases of any input device, as the PC keyboard gave them:
+// each press puts its BIOS code in the key buffer, and the last key held
+// repeats it through the typematic. The keyboard feeds this; another device
+// (a game controller) can feed it the same way.
+#pragma once
+
+#include <cstdint>
+
+struct BiosKey {
+  uint8_t Ascii;  // 0 for an extended key
+  uint8_t Scan;
+};
+
+// Keys are told apart by an id: the keyboard uses SDL scancodes, which are
+// below InputOtherDeviceIds; another device numbers its buttons from there.
+constexpr int InputOtherDeviceIds = 0x10000;
+
+// A key went down. Its code may come with it, or later (a keyboard's
+// character comes as text input after the key's own event).
+void InputKeyDown(int id, int64_t now);
+// A code for the buffer; the first after a key went down is the one it repeats.
+void InputCode(BiosKey key);
+// Both at once, for a device whose buttons know their code.
+void InputPress(int id, BiosKey key, int64_t now);
+void InputKeyUp(int id);
+// Nothing is held any more (the window lost the keyboard).
+void InputLetGo();
+// Puts the repeats that have fallen due by now in the buffer.
+void InputRepeats(int64_t now);
+// When the next repeat falls due; INT64_MAX when nothing repeats.
+int64_t InputNextRepeatAt();

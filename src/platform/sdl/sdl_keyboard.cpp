@@ -1,0 +1,49 @@
+#include "platform/sdl/sdl_keyboard.h"
+
+#include <SDL.h>
+
+#include "platform/interrupts.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_keymap.h"
+#include "platform/sdl/sdl_trace.h"
+
+namespace {
+
+WindowKey KeyDown(const SDL_KeyboardEvent& event, int64_t now) {
+  // The keyboard's repeat is our own.
+  if (event.repeat) return WindowKey::None;
+  const SDL_Scancode scancode = event.keysym.scancode;
+  TraceKey(event.timestamp, scancode);
+  if (IsModifierKey(scancode)) return WindowKey::None;
+  InputKeyDown(scancode, now);
+  BiosKey key;
+  switch (TranslateKeyDown(scancode, event.keysym.sym, event.keysym.mod, key)) {
+    case KeyCode: InputCode(key); break;
+    case KeyFullScreen: InputLetGo(); return WindowKey::FullScreen;
+    case KeyScreenshot: InputLetGo(); return WindowKey::Screenshot;
+    case KeyInterrupt: RequestInterrupt(); break;
+    case KeyText:  // the text input event brings the character
+    case KeyNone: break;
+  }
+  return WindowKey::None;
+}
+
+void Text(const char* text) {
+  // UTF-8: a character beyond ASCII is dropped whole.
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    BiosKey key;
+    if (*p < 0x80 && TranslateTextChar(*p, key)) InputCode(key);
+  }
+}
+
+}  // namespace
+
+WindowKey HandleKeyboardEvent(const SDL_Event& event, int64_t now) {
+  switch (event.type) {
+    case SDL_KEYDOWN: return KeyDown(event.key, now);
+    case SDL_KEYUP: InputKeyUp(event.key.keysym.scancode); break;
+    case SDL_TEXTINPUT: Text(event.text.text); break;
+    default: break;
+  }
+  return WindowKey::None;
+}

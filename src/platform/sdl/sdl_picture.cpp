@@ -1,0 +1,193 @@
+#include "platform/sdl/sdl_picture.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/machine.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_changes.h"
+#include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_renderer_picture.h"
+#include "platform/sdl/sdl_surface_picture.h"
+#include "platform/sdl/sdl_trace.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace {
+
+enum class Path { None, Renderer, Software };
+
+uint8_t Mode = TextMode;
+SDL_Window* Window = nullptr;
+Path Shown = Path::None;
+bool VideoFailed = false;
+
+// The palette as 32-bit pixels of the path in use.
+uint32_t Colours[256];
+ChangedRows Changed;
+bool Redraw = true;
+int64_t LastPresent = 0;
+bool Soon = false;
+
+// BLOCKWELL_PICTURE: "renderer" or "software" takes that path; anything
+// else leaves it to the machine.
+Path AskedPath() {
+  const char* asked = SDL_getenv("BLOCKWELL_PICTURE");
+  if (asked && std::strcmp(asked, "renderer") == 0) return Path::Renderer;
+  if (asked && std::strcmp(asked, "software") == 0) return Path::Software;
+  return Path::None;
+}
+
+void BuildColours() {
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t r = uint8_t((ShownPalette[i][0] * 255u + 31) / 63),
+                  g = uint8_t((ShownPalette[i][1] * 255u + 31) / 63),
+                  b = uint8_t((ShownPalette[i][2] * 255u + 31) / 63);
+    Colours[i] =
+        Shown == Path::Software ? SurfaceColour(r, g, b) : 0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+  }
+}
+
+bool OpenPicture() {
+  if (VideoFailed) return false;
+  if (!StartVideo()) {
+    VideoFailed = true;
+    return false;
+  }
+  const Path asked = AskedPath();
+  Window = CreateGameWindow();
+  if (Window && asked != Path::Software) {
+    switch (OpenRendererPicture(Window, asked == Path::Renderer)) {
+      case RendererFound::Card: Shown = Path::Renderer; break;
+      case RendererFound::Rasteriser:
+        // The renderer made the window its own (an OpenGL window); the
+        // surface gets a plain one, and the rasteriser's libraries go with it.
+        DestroyGameWindow(Window);
+        Window = CreateGameWindow();
+        break;
+      case RendererFound::None: break;
+    }
+  }
+  if (Window && Shown == Path::None && OpenSurfacePicture(Window)) Shown = Path::Software;
+  if (Shown == Path::None) {
+    if (Window) std::fprintf(stderr, "blockwell: cannot draw in the game's window (%s)\n", SDL_GetError());
+    ClosePicture();
+    VideoFailed = true;
+    return false;
+  }
+  ShowGameWindow(Window);
+  TracePicture(PicturePath());
+  Redraw = true;
+  return true;
+}
+
+}  // namespace
+
+bool PictureOpen() { return Window != nullptr; }
+
+SDL_Window* PictureWindow() { return Window; }
+
+const char* PicturePath() {
+  switch (Shown) {
+    case Path::Renderer: return "renderer";
+    case Path::Software: return "software";
+    case Path::None: break;
+  }
+  return "";
+}
+
+void ClosePicture() {
+  CloseRendererPicture();
+  CloseSurfacePicture();
+  DestroyGameWindow(Window);
+  Window = nullptr;
+  Shown = Path::None;
+  StopVideo();
+}
+
+uint8_t GetVideoMode() { return Mode; }
+
+void SetVideoMode(uint8_t mode) {
+  if (mode != GraphicsMode) {
+    ClosePicture();
+    Mode = mode;
+    return;
+  }
+  if (!PictureOpen() && !OpenPicture()) {
+    // Nothing to play on. The orderly way out stops the music first; it
+    // sets a video mode again, which must not come back here.
+    Mode = TextMode;
+    TakeWayOut();
+    return;
+  }
+  Mode = mode;
+  std::memset(Framebuffer, 0, sizeof Framebuffer);
+  LoadDefaultPalette();
+  Redraw = true;
+  PresentPicture(ClockMicros());
+}
+
+void PresentPicture(int64_t now) {
+  LastPresent = now;
+  Soon = false;
+  if (!Window) return;
+  bool all = Redraw || (Shown == Path::Software && SurfaceChanged());
+  // Cheap when nothing changed: one compare of the screen and the palette.
+  if (!all && !PictureChanged(Framebuffer, Palette)) return;
+  const int64_t started = TraceFile ? SteadyMicros() : 0;
+  Redraw = false;
+  const bool turned = all || std::memcmp(ShownPalette, Palette, sizeof ShownPalette) != 0;
+  TakeChangedRows(Framebuffer, Palette, all, Changed);
+  PaletteChanged = false;
+  if (turned) BuildColours();
+  if (Changed.Count == 0) return;  // only colours no pixel shows
+  if (Shown == Path::Renderer)
+    DrawRendererPicture(Changed, Colours, all);
+  else
+    DrawSurfacePicture(Changed, Colours, all);
+  TracePresent(Changed.Count, started);
+}
+
+void PresentIfDue(int64_t now) {
+  if (Soon || now - LastPresent >= FrameMicros) PresentPicture(now);
+}
+
+void ShowSoon() { Soon = true; }
+
+int64_t NextPresentAt() { return LastPresent + FrameMicros; }
+
+bool PresentWaiting() { return Window && (Redraw || Soon || PictureChanged(Framebuffer, Palette)); }
+
+void RedrawWholePicture() { Redraw = true; }
+
+void HandlePictureEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: Redraw = true; break;
+        default: break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET: Redraw = true; break;
+    case SDL_RENDER_DEVICE_RESET:
+      ResetRendererPicture();
+      Redraw = true;
+      break;
+    default: break;
+  }
+}
+
+void ToggleFullScreen() {
+  ToggleWindowFullScreen(Window);
+  Redraw = true;
+}
+
+bool ReadWindowPixels(std::vector<uint32_t>& pixels, int& w, int& h) {
+  if (Shown == Path::Renderer) return ReadRendererPixels(pixels, w, h);
+  if (Shown == Path::Software) return ReadSurfacePixels(pixels, w, h);
+  return false;
+}

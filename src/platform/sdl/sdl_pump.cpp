@@ -1,0 +1,183 @@
+#include "platform/sdl/sdl_pump.h"
+
+#include <SDL.h>
+
+#include "platform/interrupts.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+#include "platform/pacing.h"
+#include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_keyboard.h"
+#include "platform/sdl/sdl_picture.h"
+#include "platform/sdl/sdl_screenshot.h"
+
+namespace {
+
+// A frame that falls this close before the end of a wait is not woken
+// for: the wait is over soon enough, and a wake-up costs more than the
+// picture gains by coming that much sooner.
+constexpr int64_t FrameWakeSlackMicros = 2000;
+// A signal does not wake SDL's wait, so a wait for a key looks at least
+// this often.
+constexpr int64_t InterruptLookMicros = 20000;
+
+int64_t LastPump = 0;
+
+void HandleEvent(const SDL_Event& event, int64_t now) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+      switch (HandleKeyboardEvent(event, now)) {
+        case WindowKey::FullScreen: ToggleFullScreen(); break;
+        case WindowKey::Screenshot: WriteScreenshot(); break;
+        case WindowKey::None: break;
+      }
+      break;
+    case SDL_QUIT: RequestInterrupt(); break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) RequestInterrupt();
+      // Keys let go of while the window had no keyboard are never seen.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) InputLetGo();
+      HandlePictureEvent(event);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: HandlePictureEvent(event); break;
+    default: break;
+  }
+}
+
+void TakeEvents(int64_t now) {
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event, now);
+}
+
+// Sleeps until then, or until an event comes; takes what came. SDL's wait
+// counts whole milliseconds: the part of one left over is slept on the
+// clock, unless runOff says the caller runs it off itself.
+void WaitForEventsUntil(int64_t until, bool runOff) {
+  const int64_t now = ClockMicros();
+  if (until <= now) return;
+  const int64_t ms = (until - now) / 1000;
+  if (ms <= 0) {
+    if (!runOff) ClockSleepUntil(until);
+    return;
+  }
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, int(ms))) {
+    const int64_t woken = ClockMicros();
+    HandleEvent(event, woken);
+    TakeEvents(woken);
+  }
+}
+
+// What a sleep inside a wait must wake for besides events: a present the
+// last one left for later, and the keyboard's next repeat.
+int64_t WakeFor(int64_t deadline) {
+  int64_t until = deadline;
+  if (PresentWaiting() && NextPresentAt() < deadline - FrameWakeSlackMicros) until = NextPresentAt();
+  if (InputNextRepeatAt() < until) until = InputNextRepeatAt();
+  return until;
+}
+
+}  // namespace
+
+void CheckInterrupt() {
+  if (InterruptRequested()) TakeWayOut();
+}
+
+void PumpEvents(int64_t now) {
+  LastPump = now;
+  // One pump, then the queue emptied: each SDL_PollEvent would pump again.
+  SDL_PumpEvents();
+  TakeEvents(now);
+  InputRepeats(now);
+}
+
+void WaitMilliseconds(int ms) {
+  CheckInterrupt();
+  if (ms <= 0) return;
+  // The deadline is taken first, so a present made inside the wait is part
+  // of its length.
+  int64_t now = ClockMicros();
+  const int64_t deadline = now + int64_t(ms) * 1000;
+  if (!PictureOpen()) {
+    ClockSleepUntil(deadline);
+    CheckInterrupt();
+    return;
+  }
+  PumpEvents(now);
+  if (int64_t(ms) * 1000 >= FrameMicros)
+    PresentPicture(now);
+  else
+    PresentIfDue(now);
+  for (;;) {
+    now = ClockMicros();
+    if (now >= deadline) break;
+    const int64_t until = WakeFor(deadline);
+    WaitForEventsUntil(until, false);
+    CheckInterrupt();
+    now = ClockMicros();
+    if (now >= until && until < deadline) {
+      PumpEvents(now);
+      PresentIfDue(now);
+    }
+  }
+  CheckInterrupt();
+}
+
+void PaceGamePass() {
+  if (PaceSkipClock()) return;
+  const int64_t now = ClockMicros();
+  const int64_t sleep = PaceStep(now);
+  if (sleep <= 0) return;
+  // With a window the sleep is a wait for the next event, so a key ends it
+  // at once and reaches the game without waiting out the lead. What is left
+  // under a millisecond the passes run off.
+  if (PictureOpen())
+    WaitForEventsUntil(now + sleep, true);
+  else
+    ClockSleepUntil(now + sleep);
+}
+
+// Called once every game pass: the clock is looked at every time, the
+// events only once a frame. While a key waits the game is about to act on
+// it, so the picture waits for the pass after, which shows the key's effect.
+bool KeyWaiting() {
+  CheckInterrupt();
+  if (PictureOpen()) {
+    const int64_t now = ClockMicros();
+    if (now - LastPump >= FrameMicros) {
+      PumpEvents(now);
+      CheckInterrupt();
+    }
+    if (!BiosKeyWaiting()) PresentIfDue(now);
+  }
+  return BiosKeyWaiting();
+}
+
+uint8_t GetKey() {
+  CheckInterrupt();
+  if (!BiosKeyWaiting() && PictureOpen()) {
+    int64_t now = ClockMicros();
+    PumpEvents(now);
+    CheckInterrupt();
+    // Every wait for a key shows the picture of that moment.
+    PresentPicture(now);
+    while (!BiosKeyWaiting()) {
+      WaitForEventsUntil(WakeFor(now + InterruptLookMicros), false);
+      now = ClockMicros();
+      PumpEvents(now);
+      CheckInterrupt();
+      PresentIfDue(now);
+    }
+  }
+  // With no picture there is nothing to type on; only a signal ends this.
+  while (!BiosKeyWaiting()) {
+    ClockSleepUntil(ClockMicros() + InterruptLookMicros);
+    CheckInterrupt();
+  }
+  ShowSoon();
+  return TakeBiosKey();
+}
