@@ -7,6 +7,14 @@
 
 #include "platform/platform.h"
 
+namespace {
+
+bool FullScreenAtStart = false;
+
+}  // namespace
+
+void SetFullScreenAtStart(bool full) { FullScreenAtStart = full; }
+
 bool StartVideo() {
   // Without a display SDL would quietly fall back to drawing nowhere (its
   // offscreen driver), and would first try Wayland, which complains. With
@@ -51,9 +59,11 @@ const char* VideoDriver() {
 
 SDL_Window* CreateGameWindow() {
   // 960 x 720: three window pixels a picture pixel across, the 4:3 of the
-  // monitor the picture was made for.
+  // monitor the picture was made for. In full screen that is the size it
+  // comes back to.
+  const Uint32 full = FullScreenAtStart ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   SDL_Window* window = SDL_CreateWindow("blockwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | full);
   if (!window) {
     std::fprintf(stderr, "blockwell: cannot open the game's window (%s)\n", SDL_GetError());
     return nullptr;
