@@ -1,0 +1,77 @@
+#!/bin/bash
+# The whole game played with game controllers alone, no key pressed, on the
+# real SDL platform under a private X server: blockwell-gamepad-drive
+# attaches SDL's virtual controllers and goes through the title, the menu
+# (the pointer moved, START LEVEL set to 2 with the stick, START), a game in
+# which the first controller is unplugged and a second one plugged in,
+# three pieces steered to the left wall and turned, then X held (one row
+# down, repeated) to a top-out, Start at the name entry (a blank name), the
+# table, the title and EXIT. What must show: exit code 1 (EXIT), the blank
+# name in his.dat with level 2 and a short play time (the second
+# controller's drops, not the falls), and the steered pieces at the left.
+#
+# Usage: bash gamepad_test.sh BUILD_DIR SOURCE_DIR
+set -u
+BUILD_DIR=$(cd "${1:?build dir}" && pwd)
+NAME=gamepad_test
+source "$(dirname "$0")/lib/xserver.sh"
+x_require
+command -v convert >/dev/null || x_missing "ImageMagick is not installed (apt-get install imagemagick)"
+DRIVE="$BUILD_DIR/blockwell-gamepad-drive"
+[ -x "$DRIVE" ] || { echo "$NAME: $DRIVE not built"; exit 1; }
+cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
+# A game of no points earns no place against a blank table: the last entry
+# is made to score -1 (bytes 8..11 of entry 10).
+printf '\377\377\377\377' | dd of="$WORK/his.dat" bs=1 seek=$((17 * 9 + 8)) conv=notrunc status=none
+
+x_start
+
+(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$DRIVE" </dev/null >out.log 2>err.log) &
+GAME_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
+[ -n "$WINDOW" ] || { echo "$NAME: FAIL: no window"; cat "$WORK/err.log"; exit 1; }
+# Without a window manager nothing gives the window the focus, and SDL
+# passes a controller's events only to a window that has it.
+xdotool windowfocus "$WINDOW"
+
+status=0
+fail() { echo "$NAME: FAIL: $1"; status=1; }
+
+for _ in $(seq 300); do [ -e "$WORK/steered" ] && break; sleep 0.1; done
+if [ -e "$WORK/steered" ]; then
+  import -window "$WINDOW" "$WORK/steered.png"
+  # The well's columns 1..4 and 7..10 over its four lowest rows, in the
+  # 960 x 720 window (three window pixels a picture pixel across, 3.6 down).
+  left=$(convert "$WORK/steered.png" -crop 120x144+303+540 +repage -format '%[fx:mean]' info:)
+  right=$(convert "$WORK/steered.png" -crop 120x144+483+540 +repage -format '%[fx:maxima]' info:)
+  awk -v l="$left" 'BEGIN { exit !(l > 0.1) }' || fail "no pieces at the left of the well (mean $left)"
+  awk -v r="$right" 'BEGIN { exit !(r == 0) }' || fail "the right of the well is not empty (max $right)"
+else
+  fail "the driver never steered the pieces"
+fi
+
+for _ in $(seq 900); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$GAME_PID" 2>/dev/null; then
+  fail "the game did not end through EXIT"
+  code=none
+else
+  wait "$GAME_PID"
+  code=$?
+fi
+GAME_PID=""
+[ "$code" = 1 ] || fail "exit code $code, not 1"
+
+# Entry 10: the name, the seconds played (byte 13) and the level (byte 16).
+entry=$(od -An -tu1 -j $((17 * 9)) -N 17 "$WORK/his.dat" | tr -s ' \n' ' ')
+read -r -a b <<<"$entry"
+name=$(dd if="$WORK/his.dat" bs=1 skip=$((17 * 9 + 1)) count=7 status=none)
+[ "$name" = "]]]]]]]" ] || fail "the new entry's name is '$name', not blank"
+[ "${b[16]:-}" = 2 ] || fail "the new entry's level is ${b[16]:-none}, not the 2 set in the menu"
+[ "${b[12]:-}" = 0 ] && [ "${b[13]:-99}" -lt 40 ] ||
+  fail "the game lasted ${b[12]:-?}:${b[13]:-?}: the second controller's drops did not count"
+[ -s "$WORK/err.log" ] && fail "stderr: $(head -3 "$WORK/err.log")"
+if [ "$status" != 0 ]; then
+  cat "$WORK/out.log"
+  exit 1
+fi
+echo "$NAME: passed"
