@@ -3,8 +3,8 @@
 # Sourced by play.sh and test.sh.
 set -euo pipefail
 
-blockwell_packages=(build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev libxrender-dev)
-blockwell_test_packages=(libgtest-dev xvfb xdotool clang libclang-rt-14-dev sox bugsquish desktop-file-utils)
+blockwell_packages=(build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev)
+blockwell_test_packages=(libgtest-dev xvfb xdotool libx11-dev weston imagemagick clang libclang-rt-14-dev sox bugsquish desktop-file-utils)
 
 blockwell_install() {
   local missing=()

@@ -15,34 +15,14 @@ set -u
 
 BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 GAME="$BUILD_DIR/blockwell"
-
-missing() {
-  echo "window_test: $1"
-  if [ -n "${CI:-}" ]; then
-    echo "window_test: FAILED (CI is set, so the window test may not be skipped)"
-    exit 1
-  fi
-  echo "window_test: skipped"
-  exit 0
-}
-
-command -v Xvfb >/dev/null || missing "Xvfb is not installed (apt-get install xvfb)"
-command -v xdotool >/dev/null || missing "xdotool is not installed (apt-get install xdotool)"
-[ -x "$GAME" ] || { echo "window_test: $GAME not built"; exit 1; }
-
-WORK=$(mktemp -d /tmp/blockwell-window-XXXXXX)
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-  [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+NAME=window_test
+source "$(dirname "$0")/lib/xserver.sh"
+x_require
+[ -x "$GAME" ] || { echo "$NAME: $GAME not built"; exit 1; }
 
 FAILURES=0
 fail() {
-  echo "window_test: FAIL: $1"
+  echo "$NAME: FAIL: $1"
   FAILURES=$((FAILURES + 1))
 }
 
@@ -74,15 +54,7 @@ if cc -o "$WORK/close-window" "$WORK/close-window.c" -lX11 2>"$WORK/cc.log"; the
   CLOSE_HELPER="$WORK/close-window"
 fi
 
-# A private X server on a free display; it writes the number it took.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || { cat "$WORK/xvfb.log"; echo "window_test: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -1 "$WORK/display")"
+x_start
 
 # The game's folder: a blank table and the music, if it was made.
 GAME_DIR="$WORK/run"
@@ -171,7 +143,8 @@ fi
 
 # 2. Ctrl+C in the window.
 if start_game "ctrl+c"; then
-  xdotool key --window "$WINDOW" ctrl+c
+  # The window is gone before the key-ups arrive: xdotool says so.
+  xdotool key --window "$WINDOW" ctrl+c 2>/dev/null
   expect_exit_1 "Ctrl+C in the window"
 fi
 

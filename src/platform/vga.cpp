@@ -26,10 +26,10 @@ static constexpr uint8_t HueLevels[3][3][5] = {
 
 static constexpr std::array<std::array<uint8_t, 3>, 256> MakeDefaultPalette() {
   std::array<std::array<uint8_t, 3>, 256> p{};
-  for (int i = 0; i < 16; ++i)
-    for (int k = 0; k < 3; ++k) p[i][k] = TextColours[i][k];
-  for (int i = 0; i < 16; ++i) p[16 + i] = {GreyRamp[i], GreyRamp[i], GreyRamp[i]};
-  int entry = 32;
+  for (size_t i = 0; i < 16; ++i)
+    for (size_t k = 0; k < 3; ++k) p[i][k] = TextColours[i][k];
+  for (size_t i = 0; i < 16; ++i) p[16 + i] = {GreyRamp[i], GreyRamp[i], GreyRamp[i]};
+  size_t entry = 32;
   for (int intensity = 0; intensity < 3; ++intensity) {
     for (int saturation = 0; saturation < 3; ++saturation) {
       const uint8_t* v = HueLevels[intensity][saturation];

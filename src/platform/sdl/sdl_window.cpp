@@ -27,7 +27,10 @@ bool StartVideo() {
   // table of compose sequences: the better part of the start-up (20 ms and
   // more). The game takes only plain ASCII characters, which need no
   // composing, so it is given an empty table, unless the player named one.
-  SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+  // Only where X11 is sure to be taken: Wayland's keyboard library reads
+  // the same variable and complains of an empty file.
+  const bool x11 = chosen ? std::strcmp(asked, "x11") == 0 : SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
+  if (x11) SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
   bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   const char* driver = up ? SDL_GetCurrentVideoDriver() : nullptr;
   if (up && !chosen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
@@ -60,9 +63,11 @@ const char* VideoDriver() {
 SDL_Window* CreateGameWindow() {
   // 960 x 720: three window pixels a picture pixel across, the 4:3 of the
   // monitor the picture was made for. In full screen that is the size it
-  // comes back to.
+  // comes back to. Nameless until it is shown, so a window given up before
+  // (the renderer's trial) is never taken for the game's by anyone looking
+  // for it.
   const Uint32 full = FullScreenAtStart ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  SDL_Window* window = SDL_CreateWindow("blockwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | full);
   if (!window) {
     std::fprintf(stderr, "blockwell: cannot open the game's window (%s)\n", SDL_GetError());
@@ -73,6 +78,7 @@ SDL_Window* CreateGameWindow() {
 }
 
 void ShowGameWindow(SDL_Window* window) {
+  SDL_SetWindowTitle(window, "blockwell");
   SDL_ShowWindow(window);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();

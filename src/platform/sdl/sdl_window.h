@@ -11,8 +11,8 @@ void StopVideo();
 // The name of the video driver in use ("x11", "wayland", "windows"...).
 const char* VideoDriver();
 
-// A new window, hidden until ShowGameWindow: the picture decides how it
-// draws before anything is seen. Null (with the reason on stderr) when none.
+// A new window, hidden and nameless until ShowGameWindow: the picture
+// decides how it draws before anything is seen. Null (with the reason on stderr) when none.
 SDL_Window* CreateGameWindow();
 void ShowGameWindow(SDL_Window* window);
 void DestroyGameWindow(SDL_Window* window);

@@ -1,0 +1,54 @@
+#!/bin/bash
+# The game builds on a machine with no X11 development files: pkg-config is
+# shown only SDL2, libxmp, libpng (and the zlib it names) and GoogleTest, and
+# the configure and the game's build must go through; the game must link no
+# X11 library of its own (SDL picks its video drivers when it runs).
+#
+# Usage: bash build_without_x11_test.sh BUILD_DIR SOURCE_DIR
+set -u
+BUILD_DIR=$(cd "${1:?build dir}" && pwd)
+SOURCE_DIR=$(cd "${2:?source dir}" && pwd)
+NAME=build_without_x11_test
+# The sanitizer build would only repeat this with other flags.
+if grep -q '^BLOCKWELL_SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
+  echo "$NAME: skipped in the sanitizer build"
+  exit 0
+fi
+command -v readelf >/dev/null || { echo "$NAME: FAIL: no readelf (binutils)"; exit 1; }
+
+WORK=$(mktemp -d "/tmp/blockwell-$NAME-XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+mkdir "$WORK/pkgconfig"
+for module in sdl2 libxmp libpng zlib gtest; do
+  pc="$(pkg-config --variable=pcfiledir "$module" 2>/dev/null)/$module.pc"
+  [ -f "$pc" ] || { echo "$NAME: FAIL: no $module.pc on this machine"; exit 1; }
+  # libpng.pc is a link to libpng16.pc: the file itself, under both names.
+  cp -L "$pc" "$WORK/pkgconfig/"
+done
+cp -L "$WORK/pkgconfig/libpng.pc" "$WORK/pkgconfig/libpng16.pc"
+
+export PKG_CONFIG_LIBDIR="$WORK/pkgconfig" PKG_CONFIG_PATH=""
+if pkg-config --exists x11; then
+  echo "$NAME: FAIL: pkg-config still sees x11"
+  exit 1
+fi
+status=0
+if ! cmake -S "$SOURCE_DIR" -B "$WORK/build" -DBUILD_TESTING=ON >"$WORK/configure.log" 2>&1; then
+  echo "$NAME: FAIL: the configure failed"
+  tail -20 "$WORK/configure.log"
+  exit 1
+fi
+if ! cmake --build "$WORK/build" --target blockwell -j "$(nproc)" >"$WORK/build.log" 2>&1; then
+  echo "$NAME: FAIL: the game did not build"
+  tail -30 "$WORK/build.log"
+  exit 1
+fi
+needed=$(readelf -d "$WORK/build/blockwell" | awk '/NEEDED/ {print $NF}' | tr -d '[]')
+echo "$NAME: the game needs: $(echo $needed)"
+if echo "$needed" | grep -q '^libX'; then
+  echo "$NAME: FAIL: the game links an X11 library"
+  status=1
+fi
+echo "$needed" | grep -q '^libSDL2' || { echo "$NAME: FAIL: the game does not link SDL2"; status=1; }
+[ "$status" = 0 ] && echo "$NAME: passed"
+exit $status
