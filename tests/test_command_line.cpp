@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,12 +116,16 @@ TEST(CommandLine, TheVersionIsTheProjects) {
   std::ifstream in(std::string(BLOCKWELL_SOURCE_DIR) + "/CMakeLists.txt");
   std::stringstream text;
   text << in.rdbuf();
-  std::smatch m;
   const std::string cmake = text.str();
-  ASSERT_TRUE(std::regex_search(cmake, m, std::regex(R"(project\(blockwell VERSION ([0-9.]+))")));
+  const std::string lead = "project(blockwell VERSION ";
+  const size_t at = cmake.find(lead);
+  ASSERT_NE(at, std::string::npos);
+  const size_t from = at + lead.size();
+  const std::string version = cmake.substr(from, cmake.find_first_not_of("0123456789.", from) - from);
+  ASSERT_FALSE(version.empty());
   const CommandLineExit end = CommandLineEnding(Parse({"--version"}));
   EXPECT_EQ(end.Code, 0);
-  EXPECT_EQ(end.Out, "blockwell " + m[1].str() + "\n");
+  EXPECT_EQ(end.Out, "blockwell " + version + "\n");
   EXPECT_EQ(end.Err, "");
 }
 
