@@ -1,47 +1,30 @@
 // Measures the real platform on a real window: the cost of a present, the
 // accuracy of the waits, the length of the animations and the game's pace.
 // Prints "name value" lines (milliseconds unless named otherwise) for
-// bench/run.sh to put beside their targets.
+// bench/run.sh to put beside their targets. The picture path is the one the
+// machine chooses, or BLOCKWELL_PICTURE's; it is printed as "path NAME".
 //
-// Usage: blockwell-bench-platform present|waits|animations|pace
+// Usage: blockwell-bench-platform present-whole|present-piece|waits|animations|pace
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <sys/resource.h>
 #include <vector>
 
-#include "display/backgrounds.h"
-#include "display/text.h"
-#include "frontend/game_over.h"
+#include "../tests/fixtures/game/level_zero.h"
 #include "frontend/title.h"
-#include "game/counters.h"
-#include "game/game_screen.h"
-#include "game/items.h"
-#include "game/landing.h"
-#include "game/playfield.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_process.h"
 
-#include <SDL.h>
-
 namespace {
 
-double NowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
+double NowMs() { return double(SteadyMicros()) / 1000.0; }
 
-double CpuMs() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
+// The processor time of this process, user and system, in ms.
+double CpuMs() { return double(std::clock()) * 1000.0 / CLOCKS_PER_SEC; }
 
 double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
@@ -61,9 +44,7 @@ void Report(const char* name, double value) { std::printf("%s %.4f\n", name, val
 // every pixel changes (the worst case, as a palette turn over the whole
 // background), or only a piece's worth of rows (the usual case in a game).
 // They come a VGA frame apart, as in the game, which presents at most once
-// a frame: a present returns once its picture is sent, and the X server
-// draws it in the time between. How long that drawing takes is measured
-// too, by waiting for it after each present.
+// a frame.
 void FillWhole(int n) {
   for (int i = 0; i < ScreenBytes; ++i) Framebuffer[i] = uint8_t(i + n * 7 + i / ScreenWidth);
 }
@@ -75,10 +56,8 @@ void FillPiece(int n) {
     for (int x = 101; x < 201; ++x) Framebuffer[y * ScreenWidth + x] = uint8_t(x >= x0 && x < x0 + 10 ? 40 : 0);
 }
 
-// Times Count presents after a few that fill the caches; with paced, one a
-// frame; with drawn, each until the server has drawn it. The processor time
-// of ours per present goes to cpuMean.
-std::vector<double> TimePresents(void (*fill)(int), bool paced, bool, double* cpuMean) {
+// Times Count presents a frame apart, after a few that fill the caches.
+void BenchPresents(const char* name, void (*fill)(int)) {
   const int Count = 2000, Warm = 20;
   std::vector<double> times;
   double c0 = 0;
@@ -86,33 +65,22 @@ std::vector<double> TimePresents(void (*fill)(int), bool paced, bool, double* cp
   for (int n = 0; n < Count + Warm; ++n) {
     if (n == Warm) c0 = CpuMs();
     fill(n);
-    double t0 = NowMs();
+    const double t0 = NowMs();
     PresentPicture(ClockMicros());
-    double t1 = NowMs();
-    if (n >= Warm) times.push_back(t1 - t0);
-    if (paced) {
-      next += FrameMicros;
-      const int64_t now = ClockMicros();
-      if (next > now) ClockSleepUntil(next);
-    }
+    if (n >= Warm) times.push_back(NowMs() - t0);
+    next += FrameMicros;
+    if (next > ClockMicros()) ClockSleepUntil(next);
   }
-  if (cpuMean) *cpuMean = (CpuMs() - c0) / Count;
-  return times;
-}
-
-void BenchPresents() {
-  double cpu = 0;
-  std::vector<double> whole = TimePresents(FillWhole, true, false, &cpu);
-  Report("present_whole_mean", Mean(whole));
-  Report("present_whole_p99", Percentile(whole, 99));
+  char key[64];
+  std::snprintf(key, sizeof key, "%s_mean", name);
+  Report(key, Mean(times));
+  std::snprintf(key, sizeof key, "%s_p99", name);
+  Report(key, Percentile(times, 99));
   // With the filling of the framebuffer, a small part of it.
-  Report("present_whole_cpu_mean", cpu);
-  std::vector<double> drawn = TimePresents(FillWhole, false, true, nullptr);
-  Report("present_whole_drawn_mean", Mean(drawn));
-  Report("present_whole_drawn_p99", Percentile(drawn, 99));
-  std::vector<double> piece = TimePresents(FillPiece, true, false, nullptr);
-  Report("present_piece_mean", Mean(piece));
-  Report("present_piece_p99", Percentile(piece, 99));
+  std::snprintf(key, sizeof key, "%s_cpu_mean", name);
+  Report(key, (CpuMs() - c0) / Count);
+  std::snprintf(key, sizeof key, "%s_count", name);
+  Report(key, Count + Warm);
 }
 
 void BenchWaits() {
@@ -122,7 +90,7 @@ void BenchWaits() {
     for (int n = 0; n < 200; ++n) {
       // Something to show, so a present happens inside the wait as in the game.
       Framebuffer[n] = uint8_t(n);
-      double t0 = NowMs();
+      const double t0 = NowMs();
       WaitMilliseconds(ms);
       over.push_back(NowMs() - t0 - ms);
     }
@@ -136,32 +104,9 @@ void BenchWaits() {
   }
 }
 
-// The state a game starts from, as the options menu leaves it at level 0.
-void SetUpGame() {
-  std::memset(Playfield, 0, sizeof Playfield);
-  for (int16_t& n : PieceCounts) n = 0;
-  LoseShown = 0;
-  GameOver = 0;
-  Score = 0;
-  LinesCleared = 0;
-  Level = 0;
-  BlockStyle = 11;
-  TileStyle = BlockStyle;
-  SavedTileStyle = BlockStyle;
-  SpeedSetting = 30;
-  FallDelay = 15;
-  LevelTime = {5, 0};
-  PlayTime = {0, 0};
-  ShownSpecial = 0;
-  SpecialMarker = {0, NoMarkerRow};
-  NextPiece = KindSquare;
-  BackgroundStyle = 2;
-  FallingPiece = {0, 1, 0, 0};
-  LoadPieceOffsets();
-}
-
 void BenchAnimations() {
-  SetUpGame();
+  SetUpLevelZeroGame();
+  NextPiece = KindSquare;
   double t0 = NowMs();
   DrawGameScreen();
   Report("game_screen_opening", NowMs() - t0);
@@ -193,13 +138,13 @@ void BenchAnimations() {
 
 void BenchPace() {
   PaceGamePass();  // the pace starts from here
-  double t0 = NowMs(), c0 = CpuMs();
+  const double t0 = NowMs(), c0 = CpuMs();
   for (int tick = 0; tick < 100; ++tick)
     for (int pass = 0; pass < 1000; ++pass) {
       KeyWaiting();
       PaceGamePass();
     }
-  double wall = NowMs() - t0;
+  const double wall = NowMs() - t0;
   Report("pace_100_ticks", wall);
   Report("pace_cpu_percent", (CpuMs() - c0) / wall * 100.0);
 }
@@ -207,25 +152,30 @@ void BenchPace() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s present|waits|animations|pace\n", argv[0]);
+  const char* part = argc == 2 ? argv[1] : "";
+  const bool known = std::strcmp(part, "present-whole") == 0 || std::strcmp(part, "present-piece") == 0 ||
+                     std::strcmp(part, "waits") == 0 || std::strcmp(part, "animations") == 0 ||
+                     std::strcmp(part, "pace") == 0;
+  if (!known) {
+    std::fprintf(stderr, "usage: %s present-whole|present-piece|waits|animations|pace\n", argv[0]);
     return 2;
   }
   StartPlatform();
   SetVideoMode(GraphicsMode);
   if (!PictureOpen()) return 1;
+  std::printf("path %s\n", PicturePath());
   // Let the window come up before anything is timed.
   WaitMilliseconds(300);
-  if (std::strcmp(argv[1], "present") == 0)
-    BenchPresents();
-  else if (std::strcmp(argv[1], "waits") == 0)
+  if (std::strcmp(part, "present-whole") == 0)
+    BenchPresents("present_whole", FillWhole);
+  else if (std::strcmp(part, "present-piece") == 0)
+    BenchPresents("present_piece", FillPiece);
+  else if (std::strcmp(part, "waits") == 0)
     BenchWaits();
-  else if (std::strcmp(argv[1], "animations") == 0)
+  else if (std::strcmp(part, "animations") == 0)
     BenchAnimations();
-  else if (std::strcmp(argv[1], "pace") == 0)
-    BenchPace();
   else
-    return 2;
+    BenchPace();
   std::fflush(stdout);
   ClosePicture();
   return 0;

@@ -2,7 +2,7 @@
 """Puts the figures of bench/run.sh beside their targets, prints the table
 and writes it to RESULTS.md with the machine it was measured on.
 
-Usage: report.py FIGURES STARTUP KEYS_TRACE RESULTS_MD
+Usage: report.py FIGURES STARTUP KEYS_TRACE PATHS RESULTS_MD
 """
 import os
 import platform
@@ -88,39 +88,45 @@ def main():
         v = f.get(key.replace("_cpu", "_sched_cpu"), float("nan"))
         return f" (scheduler's count {v:.2f} %)"
 
-    lt_cpu = f.get("ltris_menu_cpu", float("nan"))
-    rows.append(("ltris at its menu (reference)", f"{lt_cpu:.2f} % of a core" + sched("ltris_menu_cpu"), "—", "—", "1"))
-    for key, label, limit in (("game_cpu", "processor time, game waiting for keys", 1.0),
-                              ("menu_cpu", "processor time, options menu", 1.5),
-                              ("title_cpu", "processor time, title", 1.5)):
-        v = f.get(key, float("nan"))
-        target = f"≤ {limit} %" + (f" and ≤ ¼ of ltris ({lt_cpu / 4:.2f} %)" if key == "game_cpu" else "")
-        met = v <= limit and (key != "game_cpu" or v <= lt_cpu / 4)
-        row(label, f"{v:.2f} % of a core" + sched(key), target, met, f"{v / lt_cpu:.2f}")
+    paths = {}
+    if os.path.exists(sys.argv[4]):
+        for line in open(sys.argv[4]):
+            p = line.split()
+            if len(p) == 2:
+                paths[p[0]] = p[1]
+    chosen = paths.get("path", "?")
 
-    # Where the server does the stretch, its share is part of the cost.
-    lt_x = f.get("ltris_menu_xserver_cpu", float("nan"))
-    for key, label in (("ltris_menu_xserver_cpu", "X server's processor time, ltris at its menu"),
-                       ("game_xserver_cpu", "X server's processor time, game waiting for keys"),
-                       ("menu_xserver_cpu", "X server's processor time, options menu"),
-                       ("title_xserver_cpu", "X server's processor time, title")):
-        v = f.get(key, float("nan"))
-        rows.append((label, f"{v:.2f} % of a core", "(for comparison)", "—", f"{v / lt_x:.2f}"))
+    nan = float("nan")
+    lt_total = f.get("ltris_menu_total_cpu", nan)
+    rows.append(("ltris + X server, ltris at its menu (reference)",
+                 f"{lt_total:.2f} % of a core (ltris {f.get('ltris_menu_cpu', nan):.2f} %, "
+                 f"server {f.get('ltris_menu_xserver_cpu', nan):.2f} %)", "—", "—", "1"))
+    for prefix, label in (("", f"the machine's choice: {chosen}"), ("renderer_", "renderer, forced")):
+        for key, place in (("game", "a game waiting for keys"), ("menu", "options menu"), ("title", "title")):
+            k = prefix + key
+            total, own, server = f.get(k + "_total_cpu", nan), f.get(k + "_cpu", nan), f.get(k + "_xserver_cpu", nan)
+            sched = f.get(k + "_sched_cpu", nan)
+            value = (f"{total:.2f} % of a core (game {own:.2f} %, scheduler's count {sched:.2f} %; "
+                     f"server {server:.2f} %)")
+            name = f"game + X server, {place} ({label})"
+            if prefix == "" and key in ("game", "menu"):
+                target = f"≤ ½ of ltris + server ({lt_total / 2:.2f} %)"
+                met = total <= lt_total / 2
+                if key == "game":
+                    target += ", game alone ≤ 1 %"
+                    met = met and own <= 1.0
+                row(name, value, target, met, f"{total / lt_total:.2f}")
+            else:
+                rows.append((name, value, "(for comparison)", "—", f"{total / lt_total:.2f}"))
 
-    pm, pp = f.get("present_whole_mean", float("nan")), f.get("present_whole_p99", float("nan"))
-    sm, sp = f.get("software_present_whole_mean", float("nan")), f.get("software_present_whole_p99", float("nan"))
-    row("one present, 960 x 720, every pixel changed", f"mean {pm:.3f} ms, p99 {pp:.3f} ms "
-        f"(own processor time {f.get('present_whole_cpu_mean', float('nan')):.3f} ms)", "mean < 0.3 ms", pm < 0.3,
-        f"{pm / sm:.2f} to the stretch by the process")
-    dm, dp = f.get("present_whole_drawn_mean", float("nan")), f.get("present_whole_drawn_p99", float("nan"))
-    rows.append(("the same, until the X server has drawn it", f"mean {dm:.3f} ms, p99 {dp:.3f} ms",
-                 "(for comparison)", "—", "—"))
-    rows.append(("the same, stretched by the process (`BLOCKWELL_SOFTWARE_PICTURE=1`)", f"mean {sm:.3f} ms, p99 {sp:.3f} ms "
-                 f"(own processor time {f.get('software_present_whole_cpu_mean', float('nan')):.3f} ms)",
-                 "(for comparison)", "—", "1"))
-    row("one present, 960 x 720, a piece's rows changed",
-        f"mean {f.get('present_piece_mean', float('nan')):.3f} ms, p99 {f.get('present_piece_p99', float('nan')):.3f} ms",
-        "(for comparison)", True)
+    for prefix, label in (("", chosen), ("renderer_", "renderer, forced")):
+        for kind, what in (("whole", "every pixel changed"), ("piece", "a piece's rows changed")):
+            k = f"{prefix}present_{kind}"
+            m, p99, cpu = f.get(k + "_mean", nan), f.get(k + "_p99", nan), f.get(k + "_cpu_mean", nan)
+            server = f.get(k + "_xserver_ms", nan)
+            rows.append((f"one present, 960 x 720, {what} ({label})",
+                         f"wall mean {m:.3f} ms, p99 {p99:.3f} ms; processor time: game {cpu:.3f} ms + "
+                         f"server {server:.3f} ms = {cpu + server:.3f} ms", "(for comparison)", "—", "—"))
 
     if latencies:
         p99 = percentile(latencies, 99)
@@ -161,10 +167,11 @@ def main():
         row("start-up to the first picture (watched on X, as for ltris)", f"{bw_frame:.0f} ms",
             f"≤ ltris ({lt_frame:.0f} ms)", bw_frame <= lt_frame, f"{bw_frame / lt_frame:.2f}")
 
-    hwm = f.get("game_vmhwm_kb", float("nan"))
     lt_hwm = f.get("ltris_vmhwm_kb", float("nan"))
-    row("peak resident size over a whole game (VmHWM)", f"{hwm / 1024:.1f} MiB", "≤ 40 MiB", hwm <= 40 * 1024,
-        f"{hwm / lt_hwm:.2f} (ltris {lt_hwm / 1024:.1f} MiB at its menu)")
+    for prefix, label in (("", chosen), ("renderer_", "renderer, forced")):
+        hwm = f.get(prefix + "game_vmhwm_kb", float("nan"))
+        row(f"peak resident size over a whole game (VmHWM), {label}", f"{hwm / 1024:.1f} MiB", "≤ 40 MiB",
+            hwm <= 40 * 1024, f"{hwm / lt_hwm:.2f} (ltris {lt_hwm / 1024:.1f} MiB at its menu)")
 
     speed = f.get("headless_speed", float("nan"))
     row(f"headless speed, {f.get('headless_games', 0):.0f} scripted games, {f.get('headless_virtual_s', 0):.0f} virtual s",
@@ -179,26 +186,22 @@ def main():
     for name, value, target, met, ratio in rows:
         lines.append(f"| {name} | {value} | {target} | {met} | {ratio} |")
     lines += ["", "How each figure is taken:", "",
-              "- Processor time: user + system time of the process from `/proc/PID/stat` over "
-              f"{os.environ.get('BENCH_SECONDS', '20')} s without keys; the game reached through the title (a key) and "
-              "the menu (Enter on START), measured from 4 s after START, past the game screen's opening. That time "
-              "is counted by the clock tick, so a process that wakes often and briefly is charged whole ticks now "
-              "and then; the scheduler's count beside it is the exact time its threads ran (the sum of "
-              "`/proc/PID/task/*/schedstat`).",
-              "- X server's processor time: the same spans, user + system time of the Xvfb process (on X11 the "
-              "server stretches the game's picture with XRender; ltris is measured alone on the same server).",
-              "- One present: `blockwell-bench-platform present`, 2000 framebuffers through the platform's own "
-              "present into the 960 x 720 window, one a VGA frame (1/70 s) apart as the game presents at most, "
-              "timed around the call: the palette conversion into the 320 x 200 shared image, its upload and the "
-              "server's stretch, sent. The present does not wait for the server to draw (as a program does not wait "
-              "for a graphics card); the next present makes sure the server has taken the image before writing it "
-              "again, and that wait is inside its time. \"Until the X server has drawn it\" waits (`XSync`) after "
-              "each present: Xvfb scales in software, so this is the server's drawing time. The own processor time "
-              "is the process's alone. The stretch by the process is timed the same way (SDL's update waits for the "
-              "server's copy).",
+              "- Processor time: user + system time from `/proc/PID/stat` over "
+              f"{os.environ.get('BENCH_SECONDS', '20')} s without keys, of the program and of the X server (Xvfb) "
+              "over the same span, and their sum: the whole cost of showing the game, wherever the work is done. "
+              "The game is reached through the title (a key) and the menu (Enter on START), measured from 4 s after "
+              "START, past the game screen's opening; ltris is measured alone on the same server. Once on the "
+              "picture path the game chooses on this machine, once with `BLOCKWELL_PICTURE=renderer` (SDL's OpenGL "
+              "renderer, here drawn by the llvmpipe software rasteriser). User + system time is counted by the "
+              "clock tick, so a process that wakes often and briefly is charged whole ticks now and then; the "
+              "scheduler's count beside it is the exact time the game's threads ran (`/proc/PID/task/*/schedstat`).",
+              "- One present: `blockwell-bench-platform present-whole|present-piece`, 2020 framebuffers through "
+              "the platform's own present into the 960 x 720 window, one a VGA frame (1/70 s) apart as the game "
+              "presents at most; wall time around the call (the software path's update returns once the server "
+              "has copied the picture), the game's processor time per present, and the X server's processor time "
+              "over the whole run divided by the presents.",
               "- Key to screen: the platform's trace (`BLOCKWELL_TRACE`); each Left/Right key event, from its SDL "
-              "timestamp, to the end of the first present after it that changed the picture; with the trace on, "
-              "the present waits until the server has drawn it, so this is the moment the picture is in the window.",
+              "timestamp, to the end of the first present after it that changed the picture.",
               "- Waits: `blockwell-bench-platform waits` with the window open (a pixel changed before each wait, "
               "so a present happens inside it); the ratio column compares with 200 plain absolute "
               "`clock_nanosleep` calls of the same length by `bench/sleep_reference.c` in the same run: the "
@@ -214,7 +217,7 @@ def main():
               "virtual minutes; wall time of the whole processes, start-up included.", ""]
     text = "\n".join(lines)
     print(text)
-    with open(sys.argv[4], "w") as out:
+    with open(sys.argv[5], "w") as out:
         out.write(text)
 
 

@@ -88,24 +88,25 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # exact, where user + system time is counted by the clock tick (a process
 # that wakes often and briefly may be charged whole ticks)
 run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
-# percent of one core over SECONDS_EACH seconds; the X server's own share
-# of the same span (it does the picture's stretch) goes to $WORK/xserver_cpu,
-# the scheduler's count to $WORK/sched_cpu
+pct() { python3 -c "print(f'{($2 - $1) / $TICK / $SECONDS_EACH * 100:.3f}')"; }
+# Processor time over SECONDS_EACH seconds, in percent of one core, of the
+# program (pid $2) and of the X server over the same span, and their sum,
+# as figures NAME_cpu, NAME_xserver_cpu, NAME_total_cpu and the scheduler's
+# count NAME_sched_cpu.
 measure_cpu() {
-  local a b xa xb na nb
-  a=$(cpu_ticks "$1")
-  na=$(run_ns "$1")
+  local name=$1 pid=$2 a b xa xb na nb
+  a=$(cpu_ticks "$pid")
   xa=$(cpu_ticks "$XVFB_PID")
+  na=$(run_ns "$pid")
   sleep "$SECONDS_EACH"
-  b=$(cpu_ticks "$1")
-  nb=$(run_ns "$1")
+  b=$(cpu_ticks "$pid")
   xb=$(cpu_ticks "$XVFB_PID")
-  python3 -c "print(f'{($xb - $xa) / $TICK / $SECONDS_EACH * 100:.3f}')" >"$WORK/xserver_cpu"
-  python3 -c "print(f'{($nb - $na) / 1e9 / $SECONDS_EACH * 100:.3f}')" >"$WORK/sched_cpu"
-  python3 -c "print(f'{($b - $a) / $TICK / $SECONDS_EACH * 100:.3f}')"
+  nb=$(run_ns "$pid")
+  fig "${name}_cpu" "$(pct "$a" "$b")"
+  fig "${name}_xserver_cpu" "$(pct "$xa" "$xb")"
+  fig "${name}_total_cpu" "$(pct $((a + xa)) $((b + xb)))"
+  fig "${name}_sched_cpu" "$(python3 -c "print(f'{($nb - $na) / 1e9 / $SECONDS_EACH * 100:.3f}')")"
 }
-sched_fig() { fig "$1" "$(cat "$WORK/sched_cpu")"; }
-xserver_fig() { fig "$1" "$(cat "$WORK/xserver_cpu")"; }
 
 # Starts a program through the watcher; sets PID, LAUNCH, WINDOW_AT, FRAME_AT.
 launch() {
@@ -154,61 +155,68 @@ done
 say "ltris at its menu, ${SECONDS_EACH} s"
 launch LTris "$WORK/lt-cpu" "${LTRIS_ENV[@]}" /usr/games/ltris
 sleep 3
-fig ltris_menu_cpu "$(measure_cpu "$PID")"
-xserver_fig ltris_menu_xserver_cpu
-sched_fig ltris_menu_sched_cpu
+measure_cpu ltris_menu "$PID"
 fig ltris_vmhwm_kb "$(awk '/VmHWM/ {print $2}' "/proc/$PID/status")"
 stop "$PID"
 
 # ---- The game: title, menu, a game waiting for keys, then the rest of the game ----------------------
-say "blockwell: title, menu and game, ${SECONDS_EACH} s each"
-cd "$GAME_DIR" || exit 1
-launch blockwell "$WORK/bw-cpu" "${GAME_ENV[@]}" "$BUILD/blockwell"
-GAME=$PID
-WIN=$(game_window)
-sleep 2
-fig title_cpu "$(measure_cpu "$GAME")"
-xserver_fig title_xserver_cpu
-sched_fig title_sched_cpu
-xdotool key --window "$WIN" space
-sleep 3
-fig menu_cpu "$(measure_cpu "$GAME")"
-xserver_fig menu_xserver_cpu
-sched_fig menu_sched_cpu
-xdotool key --window "$WIN" Return
-sleep 4  # the game screen's opening, about 3 s
-fig game_cpu "$(measure_cpu "$GAME")"
-xserver_fig game_xserver_cpu
-sched_fig game_sched_cpu
-# The rest of the game: drops until it is lost, the name, the table. The
-# peak is read all along, so a key that lands elsewhere cannot lose it.
-HWM=0
-peak() {
-  local v
-  v=$(awk '/VmHWM/ {print $2}' "/proc/$GAME/status" 2>/dev/null)
-  [ -n "$v" ] && [ "$v" -gt "$HWM" ] && HWM=$v
+# On each picture path: the one the machine chooses (prefix "") and the
+# renderer's, forced (prefix "renderer_"); the peak memory of each over a whole game.
+game_run() {
+  local prefix=$1 path=$2
+  say "blockwell (${path:-as the machine chooses}): title, menu and game, ${SECONDS_EACH} s each"
+  cd "$GAME_DIR" || exit 1
+  "$BUILD/make-blank-hisdat" "$GAME_DIR/his.dat"
+  printf '\377\377\377\377' | dd of="$GAME_DIR/his.dat" bs=1 seek=$((17 * 9 + 8)) conv=notrunc status=none
+  rm -f "$WORK/path.trace"
+  launch blockwell "$WORK/bw-cpu" "${GAME_ENV[@]}" BLOCKWELL_PICTURE="$path" BLOCKWELL_TRACE="$WORK/path.trace" \
+    "$BUILD/blockwell"
+  GAME=$PID
+  WIN=$(game_window)
+  sleep 2
+  echo "${prefix}path $(awk '$1 == "picture" {print $3}' "$WORK/path.trace")" >>"$WORK/paths"
+  measure_cpu "${prefix}title" "$GAME"
+  xdotool key --window "$WIN" space
+  sleep 3
+  measure_cpu "${prefix}menu" "$GAME"
+  xdotool key --window "$WIN" Return
+  sleep 4  # the game screen's opening, about 3 s
+  measure_cpu "${prefix}game" "$GAME"
+  # The rest of the game: drops until it is lost, the name, the table. The
+  # peak is read all along, so a key that lands elsewhere cannot lose it.
+  HWM=0
+  peak() {
+    local v
+    v=$(awk '/VmHWM/ {print $2}' "/proc/$GAME/status" 2>/dev/null)
+    [ -n "$v" ] && [ "$v" -gt "$HWM" ] && HWM=$v
+  }
+  # Drops by the 2 key: after the loss the name entry ignores digits (an
+  # arrow's scan code would be typed as a letter).
+  for _ in $(seq 25); do
+    xdotool key --window "$WIN" 2
+    peak
+    sleep 0.4
+  done
+  for _ in $(seq 12); do
+    peak
+    sleep 0.5
+  done
+  xdotool type --window "$WIN" --delay 150 BENCH
+  peak
+  xdotool key --window "$WIN" Return
+  sleep 2
+  peak
+  fig "${prefix}game_vmhwm_kb" "$HWM"
+  stop "$GAME"
+  cd "$SRC" || exit 1
 }
-# Drops by the 2 key: after the loss the name entry ignores digits (an
-# arrow's scan code would be typed as a letter).
-for _ in $(seq 25); do
-  xdotool key --window "$WIN" 2
-  peak
-  sleep 0.4
-done
-for _ in $(seq 12); do
-  peak
-  sleep 0.5
-done
-xdotool type --window "$WIN" --delay 150 BENCH
-peak
-xdotool key --window "$WIN" Return
-sleep 2
-peak
-fig game_vmhwm_kb "$HWM"
-stop "$GAME"
+: >"$WORK/paths"
+game_run "" ""
+game_run renderer_ renderer
 
 # ---- Key to screen ----------------------------------------------------------------------------------
 say "key to screen: 200 sideways moves"
+cd "$GAME_DIR" || exit 1
 rm -f "$WORK/keys.trace"
 launch blockwell "$WORK/bw-keys" "${GAME_ENV[@]}" BLOCKWELL_TRACE="$WORK/keys.trace" "$BUILD/blockwell"
 GAME=$PID
@@ -226,15 +234,30 @@ stop "$GAME"
 cd "$SRC" || exit 1
 
 # ---- The platform on its own: presents, waits, animations, pace --------------------------------------
-for part in present waits animations pace; do
-  say "platform: $part"
-  "$BUILD/blockwell-bench-platform" "$part" >>"$FIG" 2>"$WORK/$part.err" || { cat "$WORK/$part.err"; say "$part failed"; }
+# Presents on each path, with the X server's processor time over the run
+# divided among the presents it drew.
+platform_part() {
+  local part=$1 prefix=$2 path=$3 xa xb count
+  say "platform: $part (${path:-as the machine chooses})"
+  xa=$(cpu_ticks "$XVFB_PID")
+  BLOCKWELL_PICTURE="$path" "$BUILD/blockwell-bench-platform" "$part" 2>"$WORK/$part.err" |
+    sed "s/^/$prefix/" >"$WORK/$part.out" || { cat "$WORK/$part.err"; say "$part failed"; }
+  xb=$(cpu_ticks "$XVFB_PID")
+  cat "$WORK/$part.out" >>"$FIG"
+  count=$(awk '$1 ~ /_count$/ {print $2}' "$WORK/$part.out")
+  [ -n "$count" ] && fig "${prefix}${part//-/_}_xserver_ms" \
+    "$(python3 -c "print(f'{($xb - $xa) / $TICK * 1000 / $count:.4f}')")"
+}
+for path in "" renderer; do
+  prefix=${path:+${path}_}
+  platform_part present-whole "$prefix" "$path"
+  platform_part present-piece "$prefix" "$path"
+done
+for part in waits animations pace; do
+  platform_part "$part" "" ""
   # The machine's own sleeps, right beside the game's waits.
   [ "$part" = waits ] && "$WORK/sleep_reference" >>"$FIG"
 done
-# The same presents with the stretch done by the process, for comparison.
-BLOCKWELL_SOFTWARE_PICTURE=1 "$BUILD/blockwell-bench-platform" present 2>"$WORK/present-sw.err" |
-  sed 's/^present_/software_present_/' >>"$FIG"
 
 # ---- Headless speed: scripted games, one after the other, until ten virtual minutes ---------------------
 say "headless speed"
@@ -265,4 +288,4 @@ print(f"headless_speed {virtual_ms * 1000 / wall_us:.0f}")
 EOF
 
 # ---- The table ----------------------------------------------------------------------------------------------
-python3 "$SRC/bench/report.py" "$FIG" "$WORK/startup" "$WORK/keys.trace" "$RESULTS"
+python3 "$SRC/bench/report.py" "$FIG" "$WORK/startup" "$WORK/keys.trace" "$WORK/paths" "$RESULTS"

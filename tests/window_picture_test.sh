@@ -10,6 +10,7 @@ BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 NAME=window_picture_test
 source "$(dirname "$0")/lib/xserver.sh"
 x_require
+command -v import >/dev/null || x_missing "ImageMagick is not installed (apt-get install imagemagick)"
 [ -x "$BUILD_DIR/blockwell_window_tests" ] || { echo "$NAME: $BUILD_DIR/blockwell_window_tests not built"; exit 1; }
 
 x_start

@@ -3,12 +3,15 @@
 // it must show the same pixels as the picture drawn whole. Run by
 // window_picture_test.sh under a private X server, once on each path
 // (BLOCKWELL_PICTURE=renderer, the graphics card's way, here OpenGL on a
-// software rasteriser; and =software, the game's own stretch).
+// software rasteriser; and =software, the game's own stretch). What the
+// platform drew is read back through SDL; what the X server shows is read
+// from the server by ImageMagick's import.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,6 +29,38 @@ struct WindowPixels {
   int W = 0, H = 0;
   bool operator==(const WindowPixels& o) const { return W == o.W && H == o.H && Pixels == o.Pixels; }
 };
+
+// The output of a shell command, or "" when it failed.
+std::string Run(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[65536];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  return pclose(pipe) == 0 ? out : std::string();
+}
+
+// The window's pixels as the X server holds them (RGB, no alpha).
+WindowPixels OnScreen(int w, int h) {
+  static std::string id;
+  if (id.empty()) id = Run("xdotool search --name '^blockwell$' 2>/dev/null | head -n 1");
+  while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+  WindowPixels screen;
+  const std::string rgb = Run("import -silent -window " + id + " -depth 8 rgb:- 2>/dev/null");
+  if (id.empty() || rgb.size() != size_t(w) * size_t(h) * 3) return screen;
+  screen.W = w;
+  screen.H = h;
+  screen.Pixels.resize(size_t(w) * size_t(h));
+  for (size_t i = 0; i < screen.Pixels.size(); ++i)
+    screen.Pixels[i] = uint32_t(uint8_t(rgb[3 * i])) << 16 | uint32_t(uint8_t(rgb[3 * i + 1])) << 8 |
+                       uint32_t(uint8_t(rgb[3 * i + 2]));
+  return screen;
+}
+
+WindowPixels WithoutAlpha(WindowPixels window) {
+  for (uint32_t& p : window.Pixels) p &= 0xffffffu;
+  return window;
+}
 
 class WindowPicture : public ::testing::Test {
  protected:
@@ -52,11 +87,27 @@ class WindowPicture : public ::testing::Test {
     return window;
   }
 
-  // The same picture drawn whole, as after the window was uncovered.
-  static WindowPixels DrawnWhole() {
+  // Checks that the X server shows what the platform drew, and returns it.
+  // The server may take a moment to draw the last present.
+  static WindowPixels SeenWindow() {
+    const WindowPixels drawn = WithoutAlpha(Window());
+    WindowPixels screen;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      screen = OnScreen(drawn.W, drawn.H);
+      if (screen == drawn) break;
+      SDL_Delay(50);
+    }
+    EXPECT_EQ(screen.W, drawn.W) << "the window could not be read from the X server";
+    EXPECT_TRUE(screen == drawn) << "the X server does not show what was drawn";
+    return drawn;
+  }
+
+  // The same picture drawn whole (as after the window was uncovered), as
+  // the X server shows it.
+  static WindowPixels SeenWhole() {
     RedrawWholePicture();
     PresentPicture(ClockMicros());
-    return Window();
+    return SeenWindow();
   }
 
   static void Fill(int x0, int y0, int w, int h, uint8_t colour) {
@@ -90,8 +141,8 @@ TEST_F(WindowPicture, ManySmallChangesShowTheSameAsTheWholePicture) {
     }
     PresentPicture(ClockMicros());
   }
-  const WindowPixels piecewise = Window();
-  EXPECT_TRUE(piecewise == DrawnWhole());
+  const WindowPixels piecewise = SeenWindow();
+  EXPECT_TRUE(piecewise == SeenWhole());
 }
 
 // Each pixel shows its palette colour, and a palette turn reaches the
@@ -107,11 +158,11 @@ TEST_F(WindowPicture, APaletteTurnReachesPixelsThatJustTookTheColour) {
 
   SetPaletteColor(7, 63, 0, 0);
   PresentPicture(ClockMicros());
-  const WindowPixels turned = Window();
+  const WindowPixels turned = SeenWindow();
   EXPECT_EQ(At(turned, 70, 55), 0xff0000u);
   EXPECT_EQ(At(turned, 20, 55), 0x0000ffu);
   EXPECT_EQ(At(turned, 70, 150), 0x0000ffu);
-  EXPECT_TRUE(turned == DrawnWhole());
+  EXPECT_TRUE(turned == SeenWhole());
 
   // And back, with the pixels untouched since.
   SetPaletteColor(7, 0, 63, 0);
@@ -136,6 +187,17 @@ TEST_F(WindowPicture, EveryPixelShowsItsColourInItsPlace) {
       wrong += At(window, x, y) != want;
     }
   EXPECT_EQ(wrong, 0);
+}
+
+// Presents one after the other, each changing every pixel: the window
+// ends on the last picture, whole, nothing of an earlier one left.
+TEST_F(WindowPicture, PresentsInQuickSuccessionEndOnTheLastPicture) {
+  for (int n = 0; n < 50; ++n) {
+    for (int i = 0; i < ScreenBytes; ++i) Framebuffer[i] = uint8_t(i + n * 7 + i / ScreenWidth);
+    PresentPicture(ClockMicros());
+  }
+  const WindowPixels last = SeenWindow();
+  EXPECT_TRUE(last == SeenWhole());
 }
 
 // A wider window: the 4:3 picture in the middle, black bars beside it.

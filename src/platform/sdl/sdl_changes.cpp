@@ -14,10 +14,15 @@ struct ColourSet {
   uint64_t Bits[4];
 };
 ColourSet RowColours[ScreenHeight];
+// A row whose pixels changed has its set made again only when a palette
+// turn asks: most presents change pixels and no colour, or the reverse.
+bool RowColoursStale[ScreenHeight];
 
 ColourSet ColoursOf(const uint8_t* row) {
+  bool used[256] = {};
+  for (int x = 0; x < ScreenWidth; ++x) used[row[x]] = true;
   ColourSet set{};
-  for (int x = 0; x < ScreenWidth; ++x) set.Bits[row[x] >> 6] |= uint64_t(1) << (row[x] & 63);
+  for (int i = 0; i < 256; ++i) set.Bits[i >> 6] |= uint64_t(used[i]) << (i & 63);
   return set;
 }
 
@@ -50,9 +55,11 @@ void TakeChangedRows(const uint8_t* framebuffer, const uint8_t (*palette)[3], bo
     bool row = all;
     if (all || std::memcmp(from, shown, ScreenWidth) != 0) {
       std::memcpy(shown, from, ScreenWidth);
-      RowColours[y] = ColoursOf(shown);
+      RowColoursStale[y] = true;
       row = true;
     } else if (anyTurned) {
+      if (RowColoursStale[y]) RowColours[y] = ColoursOf(shown);
+      RowColoursStale[y] = false;
       row = Meets(RowColours[y], turned);
     }
     changed.Row[y] = row;

@@ -21,7 +21,7 @@ enum class Path { None, Renderer, Software };
 
 uint8_t Mode = TextMode;
 SDL_Window* Window = nullptr;
-Path Shown = Path::None;
+Path InUse = Path::None;
 bool VideoFailed = false;
 
 // The palette as 32-bit pixels of the path in use.
@@ -46,7 +46,7 @@ void BuildColours() {
                   g = uint8_t((ShownPalette[i][1] * 255u + 31) / 63),
                   b = uint8_t((ShownPalette[i][2] * 255u + 31) / 63);
     Colours[i] =
-        Shown == Path::Software ? SurfaceColour(r, g, b) : 0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+        InUse == Path::Software ? SurfaceColour(r, g, b) : 0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
   }
 }
 
@@ -59,9 +59,9 @@ bool OpenPicture() {
   StartGamepads();
   const Path asked = AskedPath();
   Window = CreateGameWindow();
-  if (Window && asked != Path::Software) {
+  if (Window && (asked == Path::Renderer || (asked == Path::None && MayHaveGraphicsCard()))) {
     switch (OpenRendererPicture(Window, asked == Path::Renderer)) {
-      case RendererFound::Card: Shown = Path::Renderer; break;
+      case RendererFound::Card: InUse = Path::Renderer; break;
       case RendererFound::Rasteriser:
         // The renderer made the window its own (an OpenGL window); the
         // surface gets a plain one, and the rasteriser's libraries go with it.
@@ -71,8 +71,8 @@ bool OpenPicture() {
       case RendererFound::None: break;
     }
   }
-  if (Window && Shown == Path::None && OpenSurfacePicture(Window)) Shown = Path::Software;
-  if (Shown == Path::None) {
+  if (Window && InUse == Path::None && OpenSurfacePicture(Window)) InUse = Path::Software;
+  if (InUse == Path::None) {
     if (Window) std::fprintf(stderr, "blockwell: cannot draw in the game's window (%s)\n", SDL_GetError());
     ClosePicture();
     VideoFailed = true;
@@ -91,7 +91,7 @@ bool PictureOpen() { return Window != nullptr; }
 SDL_Window* PictureWindow() { return Window; }
 
 const char* PicturePath() {
-  switch (Shown) {
+  switch (InUse) {
     case Path::Renderer: return "renderer";
     case Path::Software: return "software";
     case Path::None: break;
@@ -104,7 +104,7 @@ void ClosePicture() {
   CloseSurfacePicture();
   DestroyGameWindow(Window);
   Window = nullptr;
-  Shown = Path::None;
+  InUse = Path::None;
   StopGamepads();
   StopVideo();
 }
@@ -135,7 +135,7 @@ void PresentPicture(int64_t now) {
   LastPresent = now;
   Soon = false;
   if (!Window) return;
-  bool all = Redraw || (Shown == Path::Software && SurfaceChanged());
+  bool all = Redraw || (InUse == Path::Software && SurfaceChanged());
   // Cheap when nothing changed: one compare of the screen and the palette.
   if (!all && !PictureChanged(Framebuffer, Palette)) return;
   const int64_t started = TraceFile ? SteadyMicros() : 0;
@@ -145,7 +145,7 @@ void PresentPicture(int64_t now) {
   PaletteChanged = false;
   if (turned) BuildColours();
   if (Changed.Count == 0) return;  // only colours no pixel shows
-  if (Shown == Path::Renderer)
+  if (InUse == Path::Renderer)
     DrawRendererPicture(Changed, Colours, all);
   else
     DrawSurfacePicture(Changed, Colours, all);
@@ -190,7 +190,7 @@ void ToggleFullScreen() {
 }
 
 bool ReadWindowPixels(std::vector<uint32_t>& pixels, int& w, int& h) {
-  if (Shown == Path::Renderer) return ReadRendererPixels(pixels, w, h);
-  if (Shown == Path::Software) return ReadSurfacePixels(pixels, w, h);
+  if (InUse == Path::Renderer) return ReadRendererPixels(pixels, w, h);
+  if (InUse == Path::Software) return ReadSurfacePixels(pixels, w, h);
   return false;
 }

@@ -20,7 +20,7 @@ namespace {
 // for: the wait is over soon enough, and a wake-up costs more than the
 // picture gains by coming that much sooner.
 constexpr int64_t FrameWakeSlackMicros = 2000;
-// A signal does not wake SDL's wait, so a wait for a key looks at least
+// A signal does not wake SDL's wait, so a sleep looks for one at least
 // this often.
 constexpr int64_t InterruptLookMicros = 20000;
 
@@ -75,17 +75,21 @@ void WaitForEventsUntil(int64_t until, bool runOff) {
     return;
   }
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, int(ms))) {
-    const int64_t woken = ClockMicros();
-    HandleEvent(event, woken);
-    TakeEvents(woken);
-  }
+  const bool came = SDL_WaitEventTimeout(&event, int(ms)) != 0;
+  // SDL's wait has pumped the events on its way in and when one came: the
+  // next poll need not pump again this frame.
+  const int64_t woken = ClockMicros();
+  LastPump = woken;
+  if (came) HandleEvent(event, woken);
+  TakeEvents(woken);
+  InputRepeats(woken);
 }
 
 // What a sleep inside a wait must wake for besides events: a present the
-// last one left for later, and the keyboard's next repeat.
-int64_t WakeFor(int64_t deadline) {
-  int64_t until = deadline;
+// last one left for later, the keyboard's next repeat, and a look for an
+// interrupt now and then.
+int64_t WakeFor(int64_t now, int64_t deadline) {
+  int64_t until = deadline < now + InterruptLookMicros ? deadline : now + InterruptLookMicros;
   if (PresentWaiting() && NextPresentAt() < deadline - FrameWakeSlackMicros) until = NextPresentAt();
   if (InputNextRepeatAt() < until) until = InputNextRepeatAt();
   return until;
@@ -143,11 +147,11 @@ void WaitMilliseconds(int ms) {
     HoldWhileInactive();
     now = ClockMicros();
     if (now >= deadline) break;
-    const int64_t until = WakeFor(deadline);
+    const int64_t until = WakeFor(now, deadline);
     WaitForEventsUntil(until, false);
     CheckInterrupt();
     now = ClockMicros();
-    if (now >= until && until < deadline) {
+    if (now >= until && now < deadline) {
       PumpEvents(now);
       PresentIfDue(now);
     }
@@ -195,7 +199,7 @@ uint8_t GetKey() {
     // Every wait for a key shows the picture of that moment.
     PresentPicture(now);
     while (!BiosKeyWaiting()) {
-      WaitForEventsUntil(WakeFor(now + InterruptLookMicros), false);
+      WaitForEventsUntil(WakeFor(now, now + InterruptLookMicros), false);
       now = ClockMicros();
       PumpEvents(now);
       CheckInterrupt();

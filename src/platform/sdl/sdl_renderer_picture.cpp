@@ -4,6 +4,8 @@
 #include <SDL_opengl.h>
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/sdl/sdl_geometry.h"
 
@@ -86,6 +88,18 @@ bool MakeStream() {
 }
 
 }  // namespace
+
+bool MayHaveGraphicsCard() {
+#if defined(__linux__)
+  // Every graphics driver of Linux offers its card as a DRM render node.
+  std::error_code failed;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", failed))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+#else
+  return true;
+#endif
+}
 
 RendererFound OpenRendererPicture(SDL_Window* window, bool anyRasteriser) {
   CloseRendererPicture();

@@ -18,6 +18,12 @@ enum class RendererFound {
   None,        // no renderer at all
 };
 
+// False where the machine plainly has no graphics card, so that a renderer
+// could only be a software rasteriser: then it is not even tried, since
+// loading one (a compiler for its shaders among it) to ask costs a tenth
+// of a second and tens of megabytes. True where it cannot tell.
+bool MayHaveGraphicsCard();
+
 // Makes the renderer and its textures. A software rasteriser (SDL's own,
 // or an OpenGL driver drawing on the processor: llvmpipe, softpipe, swrast)
 // is taken only when anyRasteriser says so.

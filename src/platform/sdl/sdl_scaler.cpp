@@ -105,5 +105,12 @@ void BlendRows(const uint32_t* a, const uint32_t* b, int weight, int width, uint
     std::memcpy(out, a, size_t(width) * sizeof(uint32_t));
     return;
   }
-  for (int x = 0; x < width; ++x) out[x] = BlendPixel(a[x], b[x], uint32_t(weight));
+  // Byte by byte, the same sum as BlendPixel's: each fits in 16 bits, so
+  // the compiler mixes a whole vector register of bytes at a time.
+  const uint8_t* from = reinterpret_cast<const uint8_t*>(a);
+  const uint8_t* next = reinterpret_cast<const uint8_t*>(b);
+  uint8_t* to = reinterpret_cast<uint8_t*>(out);
+  const uint16_t take = uint16_t(weight), keep = uint16_t(256 - weight);
+  const size_t bytes = size_t(width) * sizeof(uint32_t);
+  for (size_t i = 0; i < bytes; ++i) to[i] = uint8_t(uint16_t(from[i] * keep + next[i] * take) >> 8);
 }

@@ -38,7 +38,6 @@ void TraceKeyLine(uint32_t sdlTimestamp, int scancode) {
 void TracePresentLine(int rows, int64_t startMicros) {
   char text[96];
   const int64_t now = SteadyMicros();
-  // The platform's clock rounds up; the difference is under a microsecond.
   const int64_t taken = now - startMicros;
   if (!Presented) {
     Presented = true;

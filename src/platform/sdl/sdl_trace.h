@@ -2,7 +2,8 @@
 // the environment names a file in BLOCKWELL_TRACE, one line is appended per
 // event, with microseconds of the steady clock (CLOCK_MONOTONIC on Linux,
 // comparable across processes):
-//   start <us> <picture path>               the platform starts / the picture opened
+//   start <us>                              the platform starts
+//   picture <us> <path>                     the picture opened: renderer or software
 //   key <us> <sdl timestamp ms> <sdl ticks ms> <scancode>   a key went down
 //   present <us> <rows> <us taken>          a present that changed the picture ended
 //   first-present <us>                      the first of them
@@ -24,7 +25,7 @@ void TracePictureLine(const char* path);
 inline void TraceKey(uint32_t sdlTimestamp, int scancode) {
   if (TraceFile) TraceKeyLine(sdlTimestamp, scancode);
 }
-// startMicros: when the present began, on the platform's clock (ClockMicros).
+// startMicros: when the present began, on the same clock (SteadyMicros).
 inline void TracePresent(int rows, int64_t startMicros) {
   if (TraceFile) TracePresentLine(rows, startMicros);
 }
