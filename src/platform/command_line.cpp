@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #ifndef BLOCKWELL_VERSION
 #error "BLOCKWELL_VERSION comes from the project's version in CMake"
