@@ -2,7 +2,6 @@
 // starts, and the answer it gives the sound device question.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>

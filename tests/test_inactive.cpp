@@ -1,7 +1,6 @@
 // Time taken out while the window is inactive: the pure bookkeeping, the
 // headless platform's inactive spans, and a game held through an hour away.
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "fixtures/game/game_fixture.h"

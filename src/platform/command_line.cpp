@@ -1,6 +1,5 @@
 #include "platform/command_line.h"
 
-#include <cstring>
 #include <string_view>
 #include <utility>
 
