@@ -2,13 +2,14 @@
 # The whole game played with game controllers alone, no key pressed, on the
 # real SDL platform under a private X server: blockwell-gamepad-drive
 # attaches SDL's virtual controllers and goes through the title, the menu
-# (the pointer moved, START LEVEL set to 2 with the stick, START), a game in
-# which the first controller is unplugged and a second one plugged in,
-# three pieces steered to the left wall and turned, then X held (one row
-# down, repeated) to a top-out, Start at the name entry (a blank name), the
-# table, the title and EXIT. What must show: exit code 1 (EXIT), the blank
-# name in his.dat with level 2 and a short play time (the second
-# controller's drops, not the falls), and the steered pieces at the left.
+# (the pointer moved, START LEVEL set to 2 with the stick, START), a game:
+# three pieces steered to the left wall, turned and dropped, the first by
+# the first controller, which is then unplugged, the others by a second one
+# plugged in during the game, then X held (one row down, repeated) to a
+# top-out, Start at the name entry (a blank name), the table, the title and
+# EXIT. What must show: exit code 1 (EXIT), the blank name in his.dat with
+# level 2 and a short play time (the second controller's drops, not the
+# falls), and the steered pieces at the left.
 #
 # Usage: bash gamepad_test.sh BUILD_DIR SOURCE_DIR
 set -u
@@ -44,7 +45,7 @@ if [ -e "$WORK/steered" ]; then
   # 960 x 720 window (three window pixels a picture pixel across, 3.6 down).
   left=$(convert "$WORK/steered.png" -crop 120x144+303+540 +repage -format '%[fx:mean]' info:)
   right=$(convert "$WORK/steered.png" -crop 120x144+483+540 +repage -format '%[fx:maxima]' info:)
-  awk -v l="$left" 'BEGIN { exit !(l > 0.1) }' || fail "no pieces at the left of the well (mean $left)"
+  awk -v l="$left" 'BEGIN { exit !(l > 0.2) }' || fail "no pieces at the left of the well (mean $left)"
   awk -v r="$right" 'BEGIN { exit !(r == 0) }' || fail "the right of the well is not empty (max $right)"
 else
   fail "the driver never steered the pieces"

@@ -93,39 +93,41 @@ void Drive() {
   Sleep(500);
   Mark("stage-menu-changed");
   for (int i = 0; i < 3; ++i) PushStick(first, SDL_CONTROLLER_AXIS_LEFTY, -30000);
-  Press(first, SDL_CONTROLLER_BUTTON_START, 1000);
-
-  // The first controller goes, another comes while the game screen opens:
-  // the game is played with a controller plugged in during it.
-  DetachPad(first);
-  Sleep(300);
-  SDL_Joystick* second = AttachPad("blockwell test pad two");
-  Sleep(3000);  // the rest of the screen's opening
+  Press(first, SDL_CONTROLLER_BUTTON_START, 4000);  // and the screen's opening
   Mark("stage-game");
 
-  // Three pieces steered to the left wall, turned both ways, and dropped.
+  // Three pieces steered to the left wall, turned both ways, and dropped:
+  // the first by the first controller, which is then unplugged; another is
+  // plugged in during the game and plays on at once.
+  SDL_Joystick* pad = first;
   for (int piece = 0; piece < 3; ++piece) {
-    for (int i = 0; i < 6; ++i) Press(second, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 80);
-    Press(second, SDL_CONTROLLER_BUTTON_DPAD_UP);
-    Press(second, SDL_CONTROLLER_BUTTON_B);
-    Press(second, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 400);
+    if (piece == 1) {
+      DetachPad(first);
+      Sleep(100);
+      pad = AttachPad("blockwell test pad two");
+      Sleep(200);
+    }
+    for (int i = 0; i < 6; ++i) Press(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 80);
+    Press(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    Press(pad, SDL_CONTROLLER_BUTTON_B);
+    Press(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 400);
   }
   Mark("steered");
 
   // X held: one row down, repeated as a held key is, until the well is
   // full. After the loss its '5' is no letter for the name entry.
-  SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_X, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_X, SDL_PRESSED);
   Sleep(18000);
-  SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_X, SDL_RELEASED);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_X, SDL_RELEASED);
   Sleep(1500);
   Mark("stage-name");
-  Press(second, SDL_CONTROLLER_BUTTON_START, 2000);  // the name stays blank
+  Press(pad, SDL_CONTROLLER_BUTTON_START, 2000);  // the name stays blank
   Mark("stage-table");
-  Press(second, SDL_CONTROLLER_BUTTON_A, 2500);  // the table, then the title
-  Press(second, SDL_CONTROLLER_BUTTON_A, 2500);  // the title, then the menu
-  for (int i = 0; i < 6; ++i) Press(second, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  Press(pad, SDL_CONTROLLER_BUTTON_A, 2500);  // the table, then the title
+  Press(pad, SDL_CONTROLLER_BUTTON_A, 2500);  // the title, then the menu
+  for (int i = 0; i < 6; ++i) Press(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   Mark("stage-exit");
-  Press(second, SDL_CONTROLLER_BUTTON_A, 0);  // EXIT
+  Press(pad, SDL_CONTROLLER_BUTTON_A, 0);  // EXIT
   // The game ends the process; if it does not, the test sees no exit.
   Sleep(20000);
   Mark("still-running");
