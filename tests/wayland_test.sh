@@ -43,6 +43,16 @@ lit() {
     convert "$WORK/$1.png" -colorspace Gray -threshold 4% -format '%[fx:mean]' info: 2>/dev/null
 }
 
+# Waits up to 10 s for weston's output to show a lit share between $2 and $3.
+wait_lit() {
+  for _ in $(seq 40); do
+    sleep 0.25
+    share=$(lit "$1")
+    [ -n "$share" ] && awk "BEGIN {exit !($share > $2 && $share < $3)}" && return 0
+  done
+  return 1
+}
+
 # Once as the machine decides (the game's own stretch, on a software
 # rasteriser), once through the renderer.
 for path in "" renderer; do
@@ -52,16 +62,7 @@ for path in "" renderer; do
   GAME_PID=$!
 
   # The title: blue letters on black, a small part of the screen lit.
-  seen=""
-  for _ in $(seq 40); do
-    sleep 0.25
-    share=$(lit title)
-    if [ -n "$share" ] && awk "BEGIN {exit !($share > 0.02 && $share < 0.3)}"; then
-      seen=$share
-      break
-    fi
-  done
-  [ -n "$seen" ] || fail "$path: no title in weston's output (lit share ${share:-none})"
+  wait_lit title 0.02 0.3 || fail "$path: no title in weston's output (lit share ${share:-none})"
   grep -q '^picture' "$WORK/trace" 2>/dev/null || fail "$path: the game opened no picture"
 
   # A key typed into weston's window reaches the game as a Wayland key:
@@ -69,16 +70,7 @@ for path in "" renderer; do
   sleep 1
   xdotool mousemove --window "$OUTPUT" 480 360 2>/dev/null
   xdotool key --window "$OUTPUT" space 2>/dev/null
-  seen=""
-  for _ in $(seq 40); do
-    sleep 0.25
-    share=$(lit menu)
-    if [ -n "$share" ] && awk "BEGIN {exit !($share > 0.5)}"; then
-      seen=$share
-      break
-    fi
-  done
-  [ -n "$seen" ] || fail "$path: no options menu after a key (lit share ${share:-none})"
+  wait_lit menu 0.5 1.01 || fail "$path: no options menu after a key (lit share ${share:-none})"
 
   kill -INT "$GAME_PID"
   wait "$GAME_PID"

@@ -121,4 +121,24 @@ TEST(SdlScaler, ExpandedRowsAndBlendedRowsFollowTheTaps) {
   EXPECT_EQ(out[2], 0x7f7f7f7fu);
 }
 
+// The row blend goes byte by byte for the vectoriser: every weight and
+// every byte must give the pixel blend's own result, at any row length.
+TEST(SdlScaler, RowBlendIsThePixelBlendForEveryWeight) {
+  std::vector<uint32_t> a(67), b(67), out(67);
+  uint32_t seed = 99;
+  for (size_t i = 0; i < a.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    a[i] = seed;
+    seed = seed * 1103515245u + 12345u;
+    b[i] = seed;
+  }
+  a[0] = 0xffffffffu;  // the largest sums
+  b[0] = 0xffffffffu;
+  for (int weight = 1; weight < 256; ++weight) {
+    BlendRows(a.data(), b.data(), weight, int(a.size()), out.data());
+    for (size_t i = 0; i < a.size(); ++i)
+      ASSERT_EQ(out[i], BlendPixel(a[i], b[i], uint32_t(weight))) << "weight " << weight << " pixel " << i;
+  }
+}
+
 }  // namespace
