@@ -6,7 +6,8 @@
 #   - under a window manager (openbox; an X server without one has nobody
 #     to make a window full screen or minimise it): --fullscreen opens the
 #     window over the whole screen, and a game minimised for 15 s and
-#     restored loses no play time; with --no-pause-when-inactive it does.
+#     restored loses no play time and plays no music meanwhile; with
+#     --no-pause-when-inactive it does both.
 #     The play time is read from the table the lost game is saved to.
 #
 # Usage: bash window_options_test.sh BUILD_DIR SOURCE_DIR
@@ -52,7 +53,7 @@ start_game() {
   shift
   mkdir -p "$dir" && cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$dir/"
   printf '\377\377\377\377' | dd of="$dir/his.dat" bs=1 seek=$((17 * 9 + 8)) conv=notrunc status=none
-  (cd "$dir" && SDL_AUDIODRIVER=dummy exec "$GAME" --sound-device 1 "$@" </dev/null >out.log 2>err.log) &
+  (cd "$dir" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec "$GAME" --sound-device 1 "$@" </dev/null >out.log 2>err.log) &
   GAME_PID=$!
   WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^blockwell$' 2>/dev/null | head -1)
 }
@@ -101,10 +102,11 @@ stop_game
 # ---- Pause when inactive.
 # Plays a game in folder $1 with the options after: 2 s of play, 15 s
 # minimised, then drops to a top-out and a blank name. Prints the seconds
-# played.
+# played, and how many bytes of sound other than silence came out while it
+# was minimised (SDL's disk driver writes the sound to a file as it plays).
 play_minimised() {
   local dir="$WORK/$1"
-  start_game "$@"
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/sound.raw" start_game "$@"
   sleep 1.5
   xdotool key --window "$WINDOW" space
   sleep 2.5
@@ -112,7 +114,12 @@ play_minimised() {
   sleep 5  # the game screen's opening, and 2 s of play
   import -window "$WINDOW" "$dir/before.png"
   xdotool windowminimize "$WINDOW"
-  sleep 15
+  sleep 1  # what was on its way to the output when the music paused
+  local from
+  from=$(stat -c %s "$dir/sound.raw")
+  sleep 14
+  local to
+  to=$(stat -c %s "$dir/sound.raw")
   xdotool windowactivate "$WINDOW" 2>/dev/null
   sleep 0.3
   import -window "$WINDOW" "$dir/after.png"
@@ -124,16 +131,22 @@ play_minimised() {
   xdotool key --window "$WINDOW" Return
   sleep 1
   stop_game
-  [ -s "$dir/err.log" ] && echo "$NAME: stderr of $dir: $(head -3 "$dir/err.log")" >&2
+  # The disk driver says what it is on stderr; anything else is shown.
+  grep -v -e 'SDL disk i/o audio driver' -e 'Writing to file' "$dir/err.log" >"$dir/err.rest"
+  [ -s "$dir/err.rest" ] && echo "$NAME: stderr of $dir: $(head -3 "$dir/err.rest")" >&2
   # Entry 10: minutes (byte 12) and seconds (byte 13) of play.
-  od -An -tu1 -j $((17 * 9 + 12)) -N 2 "$dir/his.dat" | awk '{ print $1 * 60 + $2 }'
+  od -An -tu1 -j $((17 * 9 + 12)) -N 2 "$dir/his.dat" | awk '{ printf "%d ", $1 * 60 + $2 }'
+  tail -c +$((from + 1)) "$dir/sound.raw" | head -c $((to - from)) | tr -d '\0' | wc -c
 }
 
-held=$(play_minimised paused)
-running=$(play_minimised running --no-pause-when-inactive)
-echo "$NAME: played $held s minimised and paused, $running s minimised and running on"
+read -r held held_sound <<<"$(play_minimised paused)"
+read -r running running_sound <<<"$(play_minimised running --no-pause-when-inactive)"
+echo "$NAME: minimised and paused: $held s played, $held_sound bytes of sound meanwhile;" \
+  "minimised and running on: $running s, $running_sound bytes"
 [ "$held" -lt 12 ] || fail "the minimised game's clock ran on: $held s of play"
+[ "$held_sound" = 0 ] || fail "the minimised game's music played on"
 [ "$running" -ge 15 ] || fail "with --no-pause-when-inactive the clock stood still ($running s): was it minimised?"
+[ "$running_sound" -gt 0 ] || fail "with --no-pause-when-inactive the music stood still too"
 
 # KEEP_PICTURES=DIR keeps the window's pictures for a look.
 [ -n "${KEEP_PICTURES:-}" ] && mkdir -p "$KEEP_PICTURES" &&
