@@ -41,12 +41,28 @@ fail() { echo "$NAME: FAIL: $1"; status=1; }
 for _ in $(seq 300); do [ -e "$WORK/steered" ] && break; sleep 0.1; done
 if [ -e "$WORK/steered" ]; then
   import -window "$WINDOW" "$WORK/steered.png"
-  # The well's columns 1..4 and 7..10 over its four lowest rows, in the
-  # 960 x 720 window (three window pixels a picture pixel across, 3.6 down).
-  left=$(convert "$WORK/steered.png" -crop 120x144+303+540 +repage -format '%[fx:mean]' info:)
-  right=$(convert "$WORK/steered.png" -crop 120x144+483+540 +repage -format '%[fx:maxima]' info:)
-  awk -v l="$left" 'BEGIN { exit !(l > 0.2) }' || fail "no pieces at the left of the well (mean $left)"
-  awk -v r="$right" 'BEGIN { exit !(r == 0) }' || fail "the right of the well is not empty (max $right)"
+  # The well cell by cell, from the middle of each cell in the 960 x 720
+  # window (three window pixels a picture pixel across, 3.6 down): a row a
+  # line, "#" for a block, "." for black.
+  format=""
+  for r in $(seq 0 18); do
+    for c in $(seq 1 10); do
+      format+="%[pixel:p{$(((106 + 10 * (c - 1)) * 3)),$(((10 * r + 5) * 36 / 10 + 2))}] "
+    done
+    format+="\n"
+  done
+  convert "$WORK/steered.png" -format "$format" info: |
+    sed -e 's/srgb(0,0,0)/./g' -e 's/black/./g' -e 's/[a-z]*([0-9,.%]*)/#/g' -e 's/[a-z][a-z]*/#/g' -e 's/ //g' \
+      >"$WORK/well.txt"
+  # All twelve blocks of the three pieces lie in the four columns at the
+  # wall (no piece is wider), and the rest of the well is empty below the
+  # rows where the next piece is falling.
+  at_wall=$(sed -n '8,19p' "$WORK/well.txt" | cut -c1-4 | tr -cd '#' | wc -c)
+  elsewhere=$(sed -n '9,19p' "$WORK/well.txt" | cut -c5-10 | tr -cd '#' | wc -c)
+  if [ "$at_wall" != 12 ] || [ "$elsewhere" != 0 ]; then
+    fail "the three pieces are not at the left wall ($at_wall blocks there, $elsewhere elsewhere):"
+    cat "$WORK/well.txt"
+  fi
 else
   fail "the driver never steered the pieces"
 fi
