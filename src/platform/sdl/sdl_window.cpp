@@ -11,6 +11,10 @@ namespace {
 
 bool FullScreenAtStart = false;
 
+// Long enough for the X server to deliver what is under way, short enough
+// not to be seen at the end.
+constexpr Uint32 WindowSettleMs = 20;
+
 }  // namespace
 
 void SetFullScreenAtStart(bool full) { FullScreenAtStart = full; }
@@ -85,7 +89,17 @@ void ShowGameWindow(SDL_Window* window) {
 }
 
 void DestroyGameWindow(SDL_Window* window) {
-  if (window) SDL_DestroyWindow(window);
+  if (!window) return;
+  // An event that comes while SDL waits (the close button's, Ctrl+C's) makes
+  // SDL wake itself with a message to this window over a second connection
+  // to the X server; destroyed at once, the window may be gone before the
+  // server delivers it, and the error lands on the terminal as the game
+  // ends. The window is put away first and given a moment for that message.
+  SDL_HideWindow(window);
+  SDL_PumpEvents();
+  SDL_Delay(WindowSettleMs);
+  SDL_PumpEvents();
+  SDL_DestroyWindow(window);
 }
 
 void ToggleWindowFullScreen(SDL_Window* window) {
