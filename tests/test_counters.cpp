@@ -190,11 +190,15 @@ TEST_F(CountersTest, LevelTimeOfTenMinutesOrMoreSpreadsOverTheColon) {
   EXPECT_TRUE(FieldShows("12", 262, 106));
   EXPECT_TRUE(FieldShows("05", 278, 106));
 
+  // Back to one digit: its cell, and the mark beside it in the text colour
+  // on black, whatever the longer minute left there.
   LevelTime = {3, 8};
-  Smear(271, 107, 286, 114);
+  Smear(271, 106, 286, 115);
   ClockStep(2);
   EXPECT_TRUE(FieldShows("3", 262, 106));
-  EXPECT_TRUE(AllColour(279, 107, 286, 114, 5)) << "a one-digit minute touches only its cell";
+  EXPECT_EQ(CountColour(279, 106, 286, 115, 5), 0);
+  EXPECT_GT(CountColour(279, 106, 286, 115, 9), 0);
+  EXPECT_EQ(CountColour(279, 106, 286, 115, 0) + CountColour(279, 106, 286, 115, 9), 80);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The game screen as it stands when the game begins, area by area.
+#include <algorithm>
 #include <vector>
 
 #include "data/shapes.h"
 #include "fixtures/game/game_fixture.h"
+#include "game/scoring.h"
 #include "support.h"
 
 namespace {
@@ -192,3 +194,71 @@ TEST_F(GameScreenTest, EveryGameGetsItsOwnRandomSequence) {
   for (int& v : second) v = RandomBelow(1000);
   EXPECT_FALSE(std::equal(std::begin(first), std::end(first), std::begin(second)));
 }
+
+namespace {
+
+// Every pixel outside the rectangle is as it was.
+bool SameOutside(const std::vector<uint8_t>& before, const Rect& changed) {
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x)
+      if (!changed.Holds(x, y) && Pixel(x, y) != before[size_t(y * 320 + x)]) return false;
+  return true;
+}
+
+bool SameInside(const std::vector<uint8_t>& before, const Rect& area) {
+  for (int y = area.Y1; y <= area.Y2; ++y)
+    for (int x = area.X1; x <= area.X2; ++x)
+      if (Pixel(x, y) != before[size_t(y * 320 + x)]) return false;
+  return true;
+}
+
+TEST_F(GameScreenTest, TheLevelTimeMarkComesBackWhenTheMinutesFallBelowTen) {
+  const std::vector<uint8_t> finished(Framebuffer, Framebuffer + ScreenBytes);
+  const Rect mark{279, 106, 286, 115};
+
+  // MORE]TIME takes the level time to ten minutes: the second digit covers
+  // the mark.
+  LevelTime = {9, 30};
+  SpecialKind = SpecialMoreTime;
+  ApplySpecial();
+  ASSERT_EQ(LevelTime.Minutes, 10);
+  EXPECT_TRUE(CellShows('1', 270, 106));
+  EXPECT_TRUE(CellShows('0', 278, 106));
+
+  // A clock step later the level time reads 9:59 again (a second after
+  // 10:00), and the mark is what the game screen drew there.
+  LevelTime = {10, 0};
+  LastSecond = 0;
+  ClockStep(1);
+  EXPECT_TRUE(CellShows('9', 270, 106));
+  EXPECT_TRUE(CellShows('5', 286, 106));
+  EXPECT_TRUE(CellShows('9', 294, 106));
+  EXPECT_TRUE(SameInside(finished, mark)) << "the \"[\" of LTIME is not back";
+  EXPECT_EQ(TextCursor.Colour, 9);
+
+  // It stays through the next steps and after a level gained.
+  ClockStep(2);
+  LevelUp();
+  ClockStep(3);
+  EXPECT_TRUE(SameInside(finished, mark));
+}
+
+TEST_F(GameScreenTest, TheScoreFieldShowsAtMostSixDigitsAndNothingElseChanges) {
+  const std::vector<uint8_t> finished(Framebuffer, Framebuffer + ScreenBytes);
+  const Rect field{272, 7, 319, 14};  // six cells, the last ending at x 319
+  const struct {
+    int32_t Score;
+    const char* Shown;
+  } cases[] = {{999999, "999999"}, {1000000, "999999"}, {2147483647, "999999"}, {123456, "123456"}};
+  for (const auto& c : cases) {
+    std::copy(finished.begin(), finished.end(), Framebuffer);
+    Score = c.Score;
+    DrawScore();
+    for (int i = 1; i <= 6; ++i)
+      EXPECT_TRUE(CellShows(uint8_t(c.Shown[i - 1]), 263 + 8 * i, 6)) << c.Score << ", cell " << i;
+    EXPECT_TRUE(SameOutside(finished, field)) << c.Score << " drew outside its field";
+    EXPECT_EQ(Score, c.Score) << "the score itself is kept whole";
+  }
+}
+
+}  // namespace

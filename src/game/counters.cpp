@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "display/screen.h"
 #include "display/text.h"
 #include "frontend/game_over.h"
 #include "game/items.h"
@@ -72,8 +73,14 @@ void ClockStep(int16_t seconds) {
   DrawLevelSeconds();
 }
 
+// The field has room for six digits before the screen's right edge (x 319),
+// and drawing does not clip: a seventh would land on the left of the rows
+// below. A larger score shows as the largest the field holds; the table
+// keeps and shows the whole of it.
+constexpr int32_t LargestShownScore = 999999;
+
 void DrawScore() {
-  NumberPlain(Score);
+  NumberPlain(Score > LargestShownScore ? LargestShownScore : Score);
   DrawNumberText(NumberText[0], 263, 6);
 }
 
@@ -102,11 +109,24 @@ void DrawPlaySeconds() {
   DrawNumberText(2, 278, 66);
 }
 
+// The "[" between the LTIME minutes and seconds, as the game screen drew
+// it: the black of the field under the mark in the text colour.
+void RedrawLevelTimeMark() {
+  for (int16_t y = 106; y <= 115; ++y) DrawHLine(279, 286, y, 0);
+  const TextCursorState cursor = TextCursor;
+  TextCursor.X = 270;
+  TextCursor.Y = 105;
+  DrawText("[");
+  TextCursor = cursor;
+}
+
 void DrawLevelMinutes() {
   // One cell holds 0..9; more minutes (MORE]TIME collected often) spread
-  // over the "[" like the TIME minutes do.
+  // over the "[" like the TIME minutes do. The level time counts down, so
+  // a one-digit minute puts the mark back that a longer one may have covered.
   if (LevelTime.Minutes >= 0 && LevelTime.Minutes <= 9) {
     DrawDigitGlyph(uint8_t('0' + LevelTime.Minutes), 270, 106);
+    RedrawLevelTimeMark();
   } else {
     NumberPlain(LevelTime.Minutes);
     DrawNumberText(NumberText[0], 262, 106);

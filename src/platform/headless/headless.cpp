@@ -1,5 +1,6 @@
 #include "platform/headless/headless.h"
 
+#include "platform/inactive_time.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 
@@ -42,6 +43,38 @@ int OpenChannels = 0;
 bool AudioAvailable = true;
 std::vector<HeadlessMessage> ErrorMessages;
 
+// The window's inactive spans: their starts and ends in time order. Spans
+// that overlap make one span (InactiveDepth counts the open ones).
+struct InactiveMark {
+  int64_t At;
+  bool Begins;
+};
+std::vector<InactiveMark> InactiveMarks;
+size_t NextMark = 0;
+int64_t NextMarkAt = INT64_MAX;
+int InactiveDepth = 0;
+InactiveTime Inactive;
+
+void FireDueMarks() {
+  while (NextMark < InactiveMarks.size() && InactiveMarks[NextMark].At <= Now) {
+    const InactiveMark& m = InactiveMarks[NextMark++];
+    if (m.Begins) {
+      if (InactiveDepth++ == 0) InactiveBegin(Inactive, m.At);
+    } else if (--InactiveDepth == 0) {
+      InactiveEnd(Inactive, m.At);
+    }
+  }
+  NextMarkAt = NextMark < InactiveMarks.size() ? InactiveMarks[NextMark].At : INT64_MAX;
+}
+
+void QueueMark(int64_t at, bool begins) {
+  InactiveMark m{at, begins};
+  InactiveMarks.insert(std::upper_bound(InactiveMarks.begin() + long(NextMark), InactiveMarks.end(), m,
+                                        [](const InactiveMark& a, const InactiveMark& b) { return a.At < b.At; }),
+                       m);
+  NextMarkAt = InactiveMarks[NextMark].At;
+}
+
 void UpdateNextEventAt() { NextEventAt = NextEvent < Events.size() ? Events[NextEvent].At : INT64_MAX; }
 
 void FireDueEvents() {
@@ -71,10 +104,31 @@ void CheckLimit() {
 
 void AdvanceTo(int64_t t) {
   if (t > Now) Now = t;
+  if (Now >= NextMarkAt) FireDueMarks();
   if (Now >= NextEventAt) FireDueEvents();
   TakeCloseRequest();
   CheckLimit();
 }
+
+// The game's time moves on by micros, as in a wait or a pass. Real time
+// runs on through any inactive span met on the way, which the game does not
+// see: the platform holds it until the window is back.
+void AdvanceGameTime(int64_t micros) {
+  const int64_t deadline = GameTimeAt(Inactive, Now) + micros;
+  for (;;) {
+    const int64_t left = RealTimeLeft(Inactive, Now, deadline);
+    if (left == 0) return;
+    const int64_t until = left == INT64_MAX ? INT64_MAX : Now + left;
+    if (until < NextMarkAt) {
+      AdvanceTo(until);
+      return;
+    }
+    if (NextMarkAt == INT64_MAX) throw ScriptEnded{"the window stays inactive"};
+    AdvanceTo(NextMarkAt);
+  }
+}
+
+int64_t GameNow() { return GameTimeAt(Inactive, Now); }
 
 }  // namespace
 
@@ -99,6 +153,11 @@ void HeadlessReset() {
   AudioAvailable = true;
   ErrorMessages.clear();
   CloseRequested = false;
+  InactiveMarks.clear();
+  NextMark = 0;
+  NextMarkAt = INT64_MAX;
+  InactiveDepth = 0;
+  Inactive = InactiveTime{};
   ResetWayOut();
   ClearBiosKeys();
   std::memset(Framebuffer, 0, sizeof Framebuffer);
@@ -149,6 +208,15 @@ void HeadlessQueueSnap(int64_t atMicros, const std::string& path) {
 
 // A close is taken where the program next looks, not inside this call.
 void HeadlessQueueClose(int64_t atMicros) { QueueEvent(Event{atMicros, EventKind::Close, 0, 0, {}}, false); }
+
+void HeadlessQueueInactive(int64_t fromMicros, int64_t toMicros) {
+  if (toMicros <= fromMicros) return;
+  QueueMark(fromMicros, true);
+  QueueMark(toMicros, false);
+  if (Now >= NextMarkAt) FireDueMarks();
+}
+
+bool HeadlessIsInactive() { return IsInactive(Inactive); }
 
 int64_t HeadlessNow() { return Now; }
 void HeadlessAdvance(int64_t micros) { AdvanceTo(Now + micros); }
@@ -221,17 +289,21 @@ uint8_t GetKey() {
 }
 
 void WaitMilliseconds(int ms) {
-  if (ms > 0) AdvanceTo(Now + int64_t(ms) * 1000);
+  if (ms > 0) AdvanceGameTime(int64_t(ms) * 1000);
 }
 
 ClockReading ReadClock() {
-  int64_t hundredths = int64_t(StartSeconds) * 100 + Now / 10000;
+  int64_t hundredths = int64_t(StartSeconds) * 100 + GameNow() / 10000;
   int64_t seconds = (hundredths / 100) % 86400;
   return ClockReading{uint8_t(seconds / 3600), uint8_t(seconds / 60 % 60), uint8_t(seconds % 60),
                       uint8_t(hundredths % 100)};
 }
 
 void PaceGamePass() {
+  if (NextMarkAt != INT64_MAX || IsInactive(Inactive)) {
+    AdvanceGameTime(GamePassMicroseconds);
+    return;
+  }
   Now += GamePassMicroseconds;
   if (Now >= NextEventAt) FireDueEvents();
   TakeCloseRequest();
@@ -241,7 +313,7 @@ void PaceGamePass() {
 void SeedRandomFromClock() {
   // The script's seed and the virtual time of day together, so a run is
   // exactly repeatable and every game still gets its own sequence.
-  uint32_t clock = uint32_t(int64_t(StartSeconds) * 100 + Now / 10000);
+  uint32_t clock = uint32_t(int64_t(StartSeconds) * 100 + GameNow() / 10000);
   SetRandomSeed(ScriptSeed * 2654435761u ^ clock);
 }
 

@@ -37,8 +37,14 @@ void HeadlessQueueSnap(int64_t atMicros, const std::string& path);
 // The player closes the window: the program takes the orderly way out at its
 // next wait, key read or game pass, as the real platform does.
 void HeadlessQueueClose(int64_t atMicros);
+// The window is inactive (minimised, or without the focus) from one virtual
+// microsecond to the other. The game's time stands still meanwhile: waits
+// and game passes reaching into the span end that much later, and the time
+// of day read leaves the span out.
+void HeadlessQueueInactive(int64_t fromMicros, int64_t toMicros);
+bool HeadlessIsInactive();
 
-int64_t HeadlessNow();  // virtual microseconds since the start
+int64_t HeadlessNow();  // virtual microseconds since the start, inactive spans too
 void HeadlessAdvance(int64_t micros);
 
 // What was written on the text screen, line by line.

@@ -63,6 +63,11 @@ bool LoadScript(const std::string& text, std::string& error) {
     } else if (command == "wait") {
       if (!ParseNumber(argument, n) || n < 0) return fail("wait takes milliseconds");
       at += n * 1000;
+    } else if (command == "inactive") {
+      // The player is away for a while: the keys after come when they are back.
+      if (!ParseNumber(argument, n) || n <= 0 || n > 1000000000000ll) return fail("inactive takes milliseconds");
+      HeadlessQueueInactive(at, at + n * 1000);
+      at += n * 1000;
     } else if (command == "key") {
       uint8_t ascii, scan;
       if (!HeadlessKeyByName(argument, ascii, scan)) return fail("unknown key");

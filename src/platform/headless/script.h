@@ -1,6 +1,8 @@
 // The script language of blockwell-script: one command a line.
 //   # comment
 //   seed N | start HH:MM:SS | device N | limit MS | wait MS
+//   inactive MS (the window minimised or without the focus for MS, from
+//   the script's time on; it also lets MS pass, as wait does)
 //   key NAME | type TEXT | snap FILE.png
 #pragma once
 

@@ -5,10 +5,12 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_audio.h"
 
 namespace {
 
 SDL_AudioDeviceID Device = 0;
+bool Held = false;
 char Failure[160] = "";
 AudioFill Fill = nullptr;
 int Channels = 1;
@@ -43,8 +45,13 @@ bool AudioOpen(int rate, int channels, AudioFill fill) {
     return false;
   }
   Failure[0] = 0;
-  SDL_PauseAudioDevice(Device, 0);
+  SDL_PauseAudioDevice(Device, Held ? 1 : 0);
   return true;
+}
+
+void AudioHold(bool held) {
+  Held = held;
+  if (Device != 0) SDL_PauseAudioDevice(Device, held ? 1 : 0);
 }
 
 const char* AudioFailure() { return Failure; }

@@ -8,10 +8,16 @@
 
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_inactive.h"
 
 namespace {
 
 using Steady = std::chrono::steady_clock;
+
+int64_t SteadyRoundedUp() {
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now().time_since_epoch()).count();
+  return (ns + 999) / 1000;
+}
 
 }  // namespace
 
@@ -19,20 +25,22 @@ int64_t SteadyMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(Steady::now().time_since_epoch()).count();
 }
 
-int64_t ClockMicros() {
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now().time_since_epoch()).count();
-  return (ns + 999) / 1000;
-}
+int64_t ClockMicros() { return HeldGameTime(SteadyRoundedUp()); }
 
 void ClockSleepUntil(int64_t until) {
-  // sleep_until may wake early on some systems' timers; the loop makes
-  // sure of the deadline on ClockMicros' own terms.
-  for (int64_t now = ClockMicros(); now < until; now = ClockMicros())
-    std::this_thread::sleep_for(std::chrono::microseconds(until - now));
+  // The sleep is on the steady clock: the game's own stands still while
+  // it is held, and nothing in a sleep could let it go again. sleep_for may
+  // wake early on some systems' timers; the loop makes sure of the end.
+  const int64_t left = until - ClockMicros();
+  if (left <= 0) return;
+  const int64_t end = SteadyRoundedUp() + left;
+  for (int64_t now = SteadyRoundedUp(); now < end; now = SteadyRoundedUp())
+    std::this_thread::sleep_for(std::chrono::microseconds(end - now));
 }
 
 ClockReading ReadClock() {
-  const auto now = std::chrono::system_clock::now();
+  // The time the game was held is left out, so its clocks lose nothing.
+  const auto now = std::chrono::system_clock::now() - std::chrono::microseconds(HeldMicros(SteadyMicros()));
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
   const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10;

@@ -6,9 +6,9 @@
 
 // Microseconds of the steady clock, rounded up, so that a deadline taken
 // from it is never early. Everything the game's time is made of (waits,
-// paced passes, the keyboard's repeat) reads this one function: if the
-// game's time is ever to stand still (a window put away), this is where
-// the held span is taken out.
+// paced passes, the keyboard's repeat) reads this one function, and the
+// time the game was held with its window put away (sdl_inactive.h) is taken
+// out here: while held, it stands still.
 int64_t ClockMicros();
 
 // Sleeps until ClockMicros() reaches until; never returns early, and the

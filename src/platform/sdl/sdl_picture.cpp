@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_changes.h"
 #include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_renderer_picture.h"
 #include "platform/sdl/sdl_surface_picture.h"
 #include "platform/sdl/sdl_trace.h"
@@ -55,6 +56,7 @@ bool OpenPicture() {
     VideoFailed = true;
     return false;
   }
+  StartGamepads();
   const Path asked = AskedPath();
   Window = CreateGameWindow();
   if (Window && (asked == Path::Renderer || (asked == Path::None && MayHaveGraphicsCard()))) {
@@ -103,6 +105,7 @@ void ClosePicture() {
   DestroyGameWindow(Window);
   Window = nullptr;
   InUse = Path::None;
+  StopGamepads();
   StopVideo();
 }
 

@@ -7,12 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/command_line.h"
 #include "platform/interrupts.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_inactive.h"
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_pump.h"
 #include "platform/sdl/sdl_trace.h"
+#include "platform/sdl/sdl_window.h"
 #include "platform/terminal.h"
+#include "platform/text_answer.h"
 
 void StartPlatform() {
   StartTrace();
@@ -22,9 +26,21 @@ void StartPlatform() {
   CatchInterrupts();
 }
 
-void WriteTextLine(const char* line) { TerminalWriteLine(line); }
+void TakeCommandLine(const CommandLine& line) {
+  SetFullScreenAtStart(line.FullScreen);
+  SetPauseWhenInactive(line.PauseWhenInactive);
+  if (!line.SoundDevice.empty()) PresetTextAnswer(line.SoundDevice.c_str());
+}
+
+// An answer given on the command line answers the text screen's question
+// before it is asked: the question's lines are not shown, and the answer
+// is read as if typed.
+void WriteTextLine(const char* line) {
+  if (!TextAnswerPreset()) TerminalWriteLine(line);
+}
 
 bool ReadTextLine(char* line, size_t size) {
+  if (TakePresetTextAnswer(line, size)) return true;
   switch (TerminalReadLine(line, size)) {
     case TerminalRead::Line: return true;
     case TerminalRead::End: return false;
@@ -33,7 +49,7 @@ bool ReadTextLine(char* line, size_t size) {
   return false;
 }
 
-bool TextInputIsTerminal() { return TerminalIsInteractive(); }
+bool TextInputIsTerminal() { return TextAnswerPreset() || TerminalIsInteractive(); }
 
 void EndProgram(int code) {
   ClosePicture();

@@ -4,3 +4,8 @@
 // The platform's own start-up, before the game's: the trace, SDL's signal
 // handling off (the interrupts are ours), SIGINT and SIGTERM caught.
 void StartPlatform();
+
+struct CommandLine;
+// What the command line asks of the machine: full screen, the sound device
+// question answered, pause when inactive. Before StartPlatform.
+void TakeCommandLine(const CommandLine& line);

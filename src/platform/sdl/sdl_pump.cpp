@@ -7,6 +7,8 @@
 #include "platform/platform.h"
 #include "platform/pacing.h"
 #include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/sdl_inactive.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/sdl_picture.h"
@@ -24,22 +26,30 @@ constexpr int64_t InterruptLookMicros = 20000;
 
 int64_t LastPump = 0;
 
+void DoWindowKey(WindowKey key) {
+  switch (key) {
+    case WindowKey::FullScreen: ToggleFullScreen(); break;
+    case WindowKey::Screenshot: WriteScreenshot(); break;
+    case WindowKey::None: break;
+  }
+}
+
 void HandleEvent(const SDL_Event& event, int64_t now) {
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    case SDL_TEXTINPUT:
-      switch (HandleKeyboardEvent(event, now)) {
-        case WindowKey::FullScreen: ToggleFullScreen(); break;
-        case WindowKey::Screenshot: WriteScreenshot(); break;
-        case WindowKey::None: break;
-      }
-      break;
+    case SDL_TEXTINPUT: DoWindowKey(HandleKeyboardEvent(event, now)); break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: DoWindowKey(HandleGamepadEvent(event, now)); break;
     case SDL_QUIT: RequestInterrupt(); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) RequestInterrupt();
       // Keys let go of while the window had no keyboard are never seen.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) InputLetGo();
+      HandleInactiveEvent(event, SteadyMicros());
       HandlePictureEvent(event);
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -85,6 +95,23 @@ int64_t WakeFor(int64_t now, int64_t deadline) {
   return until;
 }
 
+// The window is put away: the game's time stands still (ClockMicros) and
+// no wait or pass of it ends until the window is back. Its events are still
+// taken (its return, its close, a controller plugged in), Ctrl+C is seen,
+// and a window uncovered meanwhile is drawn again.
+void HoldWhileInactive() {
+  while (GameHeld()) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, int(InterruptLookMicros / 1000))) {
+      const int64_t woken = ClockMicros();
+      HandleEvent(event, woken);
+      TakeEvents(woken);
+    }
+    CheckInterrupt();
+    if (PresentWaiting()) PresentPicture(ClockMicros());
+  }
+}
+
 }  // namespace
 
 void CheckInterrupt() {
@@ -117,6 +144,7 @@ void WaitMilliseconds(int ms) {
   else
     PresentIfDue(now);
   for (;;) {
+    HoldWhileInactive();
     now = ClockMicros();
     if (now >= deadline) break;
     const int64_t until = WakeFor(now, deadline);
@@ -132,6 +160,7 @@ void WaitMilliseconds(int ms) {
 }
 
 void PaceGamePass() {
+  HoldWhileInactive();
   if (PaceSkipClock()) return;
   const int64_t now = ClockMicros();
   const int64_t sleep = PaceStep(now);

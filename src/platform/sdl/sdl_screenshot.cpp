@@ -3,7 +3,11 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
+#include "platform/picture_folder.h"
 #include "platform/platform.h"
 
 namespace {
@@ -15,15 +19,36 @@ bool Exists(const char* name) {
   return true;
 }
 
+// The folder the launcher named, or the current one. A setting that cannot
+// be taken is said once a picture, and the picture still comes.
+std::string Folder() {
+  std::string folder, why;
+  if (!PictureFolderFromSetting(SDL_getenv(PictureFolderVariable), folder, why))
+    std::fprintf(stderr, "blockwell: %s is %s; the picture goes to the current folder\n", PictureFolderVariable,
+                 why.c_str());
+  return folder;
+}
+
+// The path as the player can find it again, from any folder.
+std::string FullPath(const std::string& path) {
+  std::error_code failed;
+  const std::filesystem::path full = std::filesystem::absolute(path, failed);
+  return failed ? path : full.string();
+}
+
 }  // namespace
 
 void WriteScreenshot() {
-  char name[32];
-  for (int n = 0; n <= 9999; ++n) {
-    std::snprintf(name, sizeof name, "blockwell-%04d.png", n);
-    if (Exists(name)) continue;
-    if (!WriteScreenPng(name)) std::fprintf(stderr, "blockwell: cannot write %s\n", name);
+  const std::string folder = Folder();
+  for (int n = 0; n <= LastPictureNumber; ++n) {
+    const std::string path = PicturePath(folder, n);
+    if (Exists(path.c_str())) continue;
+    if (WriteScreenPng(path.c_str()))
+      std::printf("blockwell: picture written to %s\n", FullPath(path).c_str());
+    else
+      std::fprintf(stderr, "blockwell: cannot write %s\n", FullPath(path).c_str());
+    std::fflush(stdout);
     return;
   }
-  std::fprintf(stderr, "blockwell: no free screenshot name left\n");
+  std::fprintf(stderr, "blockwell: no free picture name left in %s\n", folder.empty() ? "." : folder.c_str());
 }

@@ -1,5 +1,7 @@
-// F12: the picture as an indexed PNG in the current folder.
+// F12: the picture as an indexed PNG, in the folder BLOCKWELL_PICTURES names
+// (the installed launcher sets it) or else the current one.
 #pragma once
 
-// Writes blockwell-NNNN.png with the first number not taken yet.
+// Writes blockwell-NNNN.png with the first number not taken yet, and says
+// on the terminal where it went.
 void WriteScreenshot();

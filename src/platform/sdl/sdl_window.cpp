@@ -9,11 +9,15 @@
 
 namespace {
 
+bool FullScreenAtStart = false;
+
 // Long enough for the X server to deliver what is under way, short enough
 // not to be seen at the end.
 constexpr Uint32 WindowSettleMs = 20;
 
 }  // namespace
+
+void SetFullScreenAtStart(bool full) { FullScreenAtStart = full; }
 
 bool StartVideo() {
   // Without a display SDL would quietly fall back to drawing nowhere (its
@@ -66,11 +70,13 @@ const char* VideoDriver() {
 
 SDL_Window* CreateGameWindow() {
   // 960 x 720: three window pixels a picture pixel across, the 4:3 of the
-  // monitor the picture was made for.
-  // Nameless until it is shown, so a window given up before (the renderer's
-  // trial) is never taken for the game's by anyone looking for it.
+  // monitor the picture was made for. In full screen that is the size it
+  // comes back to. Nameless until it is shown, so a window given up before
+  // (the renderer's trial) is never taken for the game's by anyone looking
+  // for it.
+  const Uint32 full = FullScreenAtStart ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | full);
   if (!window) {
     char line[512];
     std::snprintf(line, sizeof line, "blockwell: cannot open the game's window (%s)", SDL_GetError());

@@ -18,3 +18,5 @@ void ShowGameWindow(SDL_Window* window);
 void DestroyGameWindow(SDL_Window* window);
 
 void ToggleWindowFullScreen(SDL_Window* window);
+// The window opens in full screen (the command line's --fullscreen).
+void SetFullScreenAtStart(bool full);

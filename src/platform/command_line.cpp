@@ -1,0 +1,101 @@
+#include "platform/command_line.h"
+
+#include <string_view>
+#include <utility>
+
+#ifndef BLOCKWELL_VERSION
+#error "BLOCKWELL_VERSION comes from the project's version in CMake"
+#endif
+
+namespace {
+
+// The device prompt's own answers: a value it would ask again for is
+// refused here, before anything starts.
+bool IsSoundDevice(std::string_view value) { return value == "0" || value == "1" || value == "255"; }
+
+// An argument as the fault shows it: printable ASCII, and not too long, so
+// that whatever was typed cannot play tricks on the terminal.
+std::string Shown(std::string_view argument) {
+  constexpr size_t Longest = 40;
+  std::string shown;
+  for (size_t i = 0; i < argument.size() && i < Longest; ++i) {
+    const unsigned char c = static_cast<unsigned char>(argument[i]);
+    shown += c >= 32 && c < 127 ? char(c) : '?';
+  }
+  if (argument.size() > Longest) shown += "...";
+  return shown;
+}
+
+CommandLine Faulty(CommandLine line, std::string fault) {
+  line.Action = CommandLineAction::Fault;
+  line.Fault = std::move(fault);
+  return line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  bool help = false, version = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i] ? argv[i] : "";
+    if (arg == "--help") {
+      help = true;
+    } else if (arg == "--version") {
+      version = true;
+    } else if (arg == "--fullscreen") {
+      line.FullScreen = true;
+    } else if (arg == "--window") {
+      line.FullScreen = false;
+    } else if (arg == "--no-pause-when-inactive") {
+      line.PauseWhenInactive = false;
+    } else if (arg == "--sound-device" || arg.substr(0, 15) == "--sound-device=") {
+      std::string_view value;
+      if (arg.size() > 14) {
+        value = arg.substr(15);
+      } else if (i + 1 < argc && argv[i + 1]) {
+        value = argv[++i];
+      } else {
+        return Faulty(line, "--sound-device needs a value: 0, 1 or 255");
+      }
+      if (!IsSoundDevice(value)) return Faulty(line, "--sound-device takes 0, 1 or 255, not '" + Shown(value) + "'");
+      line.SoundDevice = std::string(value);
+    } else if (arg.substr(0, 1) == "-") {
+      return Faulty(line, "unknown option '" + Shown(arg) + "'");
+    } else {
+      return Faulty(line, "unexpected argument '" + Shown(arg) + "'");
+    }
+  }
+  if (help)
+    line.Action = CommandLineAction::Help;
+  else if (version)
+    line.Action = CommandLineAction::Version;
+  return line;
+}
+
+std::string CommandLineUsage() {
+  return "Usage: blockwell [OPTION]...\n"
+         "A falling-blocks puzzle game in the manner of a VGA game.\n"
+         "\n"
+         "  --fullscreen              start in full screen (Alt+Enter turns it off)\n"
+         "  --window                  start in a window (the default)\n"
+         "  --sound-device N          answer the sound device question without asking:\n"
+         "                            0 PC speaker, 1 sound output, 255 no sound (quit)\n"
+         "  --no-pause-when-inactive  keep the game running while the window is\n"
+         "                            minimised or has lost the focus\n"
+         "  --help                    show this and exit\n"
+         "  --version                 show the version and exit\n";
+}
+
+std::string CommandLineVersion() { return std::string("blockwell ") + BLOCKWELL_VERSION + "\n"; }
+
+CommandLineExit CommandLineEnding(const CommandLine& line) {
+  switch (line.Action) {
+    case CommandLineAction::Help: return {0, CommandLineUsage(), ""};
+    case CommandLineAction::Version: return {0, CommandLineVersion(), ""};
+    case CommandLineAction::Fault:
+      return {CommandLineFaultExit, "", "blockwell: " + line.Fault + "\n" + CommandLineUsage()};
+    case CommandLineAction::Run: break;
+  }
+  return {0, "", ""};
+}

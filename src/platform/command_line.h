@@ -1,0 +1,42 @@
+// The game's command line: a few switches for the machine around the game.
+// The game itself reads none of it. Pure: the arguments in, what to do out,
+// so every platform's main shares it and it is checked without a window.
+#pragma once
+
+#include <string>
+
+enum class CommandLineAction {
+  Run,      // start the game with the options
+  Help,     // print the usage on standard output, exit 0
+  Version,  // print the name and version on standard output, exit 0
+  Fault,    // print the fault and the usage on standard error, exit 64
+};
+
+// Exit status for a command line the program cannot take (EX_USAGE).
+constexpr int CommandLineFaultExit = 64;
+
+struct CommandLine {
+  CommandLineAction Action = CommandLineAction::Run;
+  bool FullScreen = false;
+  bool PauseWhenInactive = true;
+  // The answer to the sound device question, "" when it is to be asked.
+  std::string SoundDevice;
+  // What was wrong, for Fault.
+  std::string Fault;
+};
+
+// Reads argv[1..argc-1]. Later switches win over earlier ones (--window
+// after --fullscreen opens a window); --help and --version win over the
+// rest; the first fault ends the reading.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+std::string CommandLineUsage();
+std::string CommandLineVersion();
+
+// What the program prints and returns for an action other than Run.
+struct CommandLineExit {
+  int Code;
+  std::string Out;  // for standard output
+  std::string Err;  // for standard error
+};
+CommandLineExit CommandLineEnding(const CommandLine& line);

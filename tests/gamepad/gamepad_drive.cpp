@@ -1,0 +1,143 @@
+// blockwell-gamepad-drive: the whole game on the real SDL platform, played
+// by SDL's virtual game controllers alone, no key pressed: the title, the
+// menu (the pointer moved, START LEVEL changed, START), a game steered and
+// dropped to a top-out with a controller plugged in during the game, Start
+// at the name entry, the table, and EXIT. gamepad_test.sh runs it under a
+// private X server and checks what it leaves behind.
+//
+// The driver is a thread of its own with a timeline: it sets the virtual
+// controllers' buttons and axes (SDL takes them on the game's thread, at
+// its next look at the events) and marks in files where it has got to, so
+// the test can look at the window at those moments.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "frontend/game_over.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_process.h"
+#include "shell/program.h"
+
+namespace {
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Marks a moment and gives the test time to take the window's picture.
+void Mark(const char* name) {
+  if (FILE* f = std::fopen(name, "w")) std::fclose(f);
+  std::printf("drive: %s\n", name);
+  std::fflush(stdout);
+  Sleep(800);
+}
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "drive: %s (%s)\n", what, SDL_GetError());
+  std::fflush(stderr);
+  std::_Exit(99);
+}
+
+SDL_Joystick* AttachPad(const char* name) {
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = name;
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index < 0) Fail("cannot attach a virtual controller");
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  if (!pad) Fail("cannot open the virtual controller");
+  return pad;
+}
+
+void DetachPad(SDL_Joystick* pad) {
+  const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
+  SDL_JoystickClose(pad);
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+}
+
+// A press and its release, as a thumb does it: well under the repeat's
+// half second.
+void Press(SDL_Joystick* pad, SDL_GameControllerButton button, int gapMs = 150) {
+  SDL_JoystickSetVirtualButton(pad, button, SDL_PRESSED);
+  Sleep(60);
+  SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED);
+  Sleep(gapMs);
+}
+
+void PushStick(SDL_Joystick* pad, SDL_GameControllerAxis axis, int16_t value, int gapMs = 150) {
+  SDL_JoystickSetVirtualAxis(pad, axis, value);
+  Sleep(60);
+  SDL_JoystickSetVirtualAxis(pad, axis, 0);
+  Sleep(gapMs);
+}
+
+void Drive() {
+  // The controllers come once the window is up.
+  for (int i = 0; i < 1000 && !SDL_WasInit(SDL_INIT_GAMECONTROLLER); ++i) Sleep(10);
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) Fail("the game brought up no controller support");
+  SDL_Joystick* first = AttachPad("blockwell test pad one");
+  Sleep(1500);  // the title's first sweep
+  Mark("stage-title");
+  Press(first, SDL_CONTROLLER_BUTTON_A, 2500);  // any key ends the title
+  Mark("stage-menu");
+
+  // The pointer down to START LEVEL, which the stick raises to 2, and back
+  // up to START.
+  for (int i = 0; i < 3; ++i) Press(first, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  PushStick(first, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  PushStick(first, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  Sleep(500);
+  Mark("stage-menu-changed");
+  for (int i = 0; i < 3; ++i) PushStick(first, SDL_CONTROLLER_AXIS_LEFTY, -30000);
+  Press(first, SDL_CONTROLLER_BUTTON_START, 4000);  // and the screen's opening
+  Mark("stage-game");
+
+  // Three pieces steered to the left wall, turned both ways, and dropped:
+  // the first by the first controller, which is then unplugged; another is
+  // plugged in during the game and plays on at once.
+  SDL_Joystick* pad = first;
+  for (int piece = 0; piece < 3; ++piece) {
+    if (piece == 1) {
+      DetachPad(first);
+      Sleep(100);
+      pad = AttachPad("blockwell test pad two");
+      Sleep(200);
+    }
+    for (int i = 0; i < 6; ++i) Press(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 80);
+    Press(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    Press(pad, SDL_CONTROLLER_BUTTON_B);
+    Press(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 400);
+  }
+  Mark("steered");
+
+  // X held: one row down, repeated as a held key is, until the well is
+  // full. After the loss its '5' is no letter for the name entry.
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_X, SDL_PRESSED);
+  Sleep(18000);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_X, SDL_RELEASED);
+  Sleep(1500);
+  Mark("stage-name");
+  Press(pad, SDL_CONTROLLER_BUTTON_START, 2000);  // the name stays blank
+  Mark("stage-table");
+  Press(pad, SDL_CONTROLLER_BUTTON_A, 2500);  // the table, then the title
+  Press(pad, SDL_CONTROLLER_BUTTON_A, 2500);  // the title, then the menu
+  for (int i = 0; i < 6; ++i) Press(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  Mark("stage-exit");
+  Press(pad, SDL_CONTROLLER_BUTTON_A, 0);  // EXIT
+  // The game ends the process; if it does not, the test sees no exit.
+  Sleep(20000);
+  Mark("still-running");
+}
+
+}  // namespace
+
+int main() {
+  SetWayOut(LeaveProgram);
+  StartPlatform();
+  std::thread(Drive).detach();
+  BlockwellMain();
+}

@@ -1,0 +1,150 @@
+// The command line: each option's effect, what ends the program before it
+// starts, and the answer it gives the sound device question.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/command_line.h"
+#include "platform/text_answer.h"
+
+namespace {
+
+CommandLine Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "blockwell");
+  return ParseCommandLine(int(args.size()), args.data());
+}
+
+struct RunCase {
+  std::vector<const char*> Args;
+  bool FullScreen;
+  bool PauseWhenInactive;
+  const char* SoundDevice;
+};
+
+TEST(CommandLine, EachOptionSetsWhatTheGameStartsWith) {
+  // clang-format off
+  const RunCase cases[] = {
+      {{}, false, true, ""},
+      {{"--fullscreen"}, true, true, ""},
+      {{"--window"}, false, true, ""},
+      {{"--fullscreen", "--window"}, false, true, ""},
+      {{"--window", "--fullscreen"}, true, true, ""},
+      {{"--no-pause-when-inactive"}, false, false, ""},
+      {{"--sound-device", "0"}, false, true, "0"},
+      {{"--sound-device", "1"}, false, true, "1"},
+      {{"--sound-device", "255"}, false, true, "255"},
+      {{"--sound-device=255"}, false, true, "255"},
+      {{"--sound-device", "0", "--sound-device", "1"}, false, true, "1"},
+      {{"--fullscreen", "--sound-device", "1", "--no-pause-when-inactive"}, true, false, "1"},
+  };
+  // clang-format on
+  for (const RunCase& c : cases) {
+    const CommandLine line = Parse(c.Args);
+    std::string shown;
+    for (const char* a : c.Args) shown += std::string(a) + " ";
+    EXPECT_EQ(line.Action, CommandLineAction::Run) << shown << line.Fault;
+    EXPECT_EQ(line.FullScreen, c.FullScreen) << shown;
+    EXPECT_EQ(line.PauseWhenInactive, c.PauseWhenInactive) << shown;
+    EXPECT_EQ(line.SoundDevice, c.SoundDevice) << shown;
+    EXPECT_EQ(CommandLineEnding(line).Code, 0) << shown;
+  }
+}
+
+struct EndCase {
+  std::vector<const char*> Args;
+  CommandLineAction Action;
+  int Code;
+  const char* Out;  // a part of what goes to standard output, "" for nothing
+  const char* Err;  // a part of what goes to standard error, "" for nothing
+};
+
+TEST(CommandLine, HelpVersionAndFaultsEndTheProgramBeforeItStarts) {
+  // clang-format off
+  const EndCase cases[] = {
+      {{"--help"}, CommandLineAction::Help, 0, "Usage: blockwell", ""},
+      {{"--fullscreen", "--help"}, CommandLineAction::Help, 0, "--sound-device N", ""},
+      {{"--help", "--version"}, CommandLineAction::Help, 0, "Usage: blockwell", ""},
+      {{"--frobnicate"}, CommandLineAction::Fault, 64, "", "unknown option '--frobnicate'"},
+      {{"-f"}, CommandLineAction::Fault, 64, "", "unknown option '-f'"},
+      {{"--Fullscreen"}, CommandLineAction::Fault, 64, "", "unknown option"},
+      {{"--fullscreen=yes"}, CommandLineAction::Fault, 64, "", "unknown option"},
+      {{"his.dat"}, CommandLineAction::Fault, 64, "", "unexpected argument 'his.dat'"},
+      {{"--sound-device"}, CommandLineAction::Fault, 64, "", "needs a value"},
+      {{"--sound-device", "2"}, CommandLineAction::Fault, 64, "", "not '2'"},
+      {{"--sound-device", "01"}, CommandLineAction::Fault, 64, "", "not '01'"},
+      {{"--sound-device", " 1"}, CommandLineAction::Fault, 64, "", "0, 1 or 255"},
+      {{"--sound-device", ""}, CommandLineAction::Fault, 64, "", "0, 1 or 255"},
+      {{"--sound-device="}, CommandLineAction::Fault, 64, "", "0, 1 or 255"},
+      {{"--sound-device", "--fullscreen"}, CommandLineAction::Fault, 64, "", "not '--fullscreen'"},
+      {{"--frobnicate", "--help"}, CommandLineAction::Fault, 64, "", "unknown option"},
+      // Whatever is typed, the fault line shows it as plain, short text.
+      {{"--\x1b]0;x\x07"}, CommandLineAction::Fault, 64, "", "unknown option '--?]0;x?'"},
+  };
+  // clang-format on
+  for (const EndCase& c : cases) {
+    const CommandLine line = Parse(c.Args);
+    const std::string shown = c.Args.empty() ? "" : c.Args[0];
+    EXPECT_EQ(line.Action, c.Action) << shown;
+    const CommandLineExit end = CommandLineEnding(line);
+    EXPECT_EQ(end.Code, c.Code) << shown;
+    if (*c.Out)
+      EXPECT_NE(end.Out.find(c.Out), std::string::npos) << shown << ": " << end.Out;
+    else
+      EXPECT_EQ(end.Out, "") << shown;
+    if (*c.Err) {
+      EXPECT_NE(end.Err.find(c.Err), std::string::npos) << shown << ": " << end.Err;
+      // A fault comes with the usage, on standard error.
+      EXPECT_NE(end.Err.find("Usage: blockwell"), std::string::npos) << shown;
+    } else {
+      EXPECT_EQ(end.Err, "") << shown;
+    }
+  }
+}
+
+TEST(CommandLine, ALongFaultyArgumentIsShownShortened) {
+  const std::string longArg = "--" + std::string(5000, 'x');
+  const CommandLine line = Parse({longArg.c_str()});
+  EXPECT_EQ(line.Action, CommandLineAction::Fault);
+  EXPECT_LT(line.Fault.size(), 100u);
+}
+
+TEST(CommandLine, TheVersionIsTheProjects) {
+  std::ifstream in(std::string(BLOCKWELL_SOURCE_DIR) + "/CMakeLists.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string cmake = text.str();
+  const std::string lead = "project(blockwell VERSION ";
+  const size_t at = cmake.find(lead);
+  ASSERT_NE(at, std::string::npos);
+  const size_t from = at + lead.size();
+  const std::string version = cmake.substr(from, cmake.find_first_not_of("0123456789.", from) - from);
+  ASSERT_FALSE(version.empty());
+  const CommandLineExit end = CommandLineEnding(Parse({"--version"}));
+  EXPECT_EQ(end.Code, 0);
+  EXPECT_EQ(end.Out, "blockwell " + version + "\n");
+  EXPECT_EQ(end.Err, "");
+}
+
+TEST(CommandLine, TheUsageNamesEveryOption) {
+  const std::string usage = CommandLineUsage();
+  for (const char* option :
+       {"--help", "--version", "--fullscreen", "--window", "--sound-device", "--no-pause-when-inactive"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+TEST(TextAnswer, APresetAnswerIsHandedOverOnce) {
+  char line[64];
+  EXPECT_FALSE(TextAnswerPreset());
+  EXPECT_FALSE(TakePresetTextAnswer(line, sizeof line));
+  PresetTextAnswer("255");
+  EXPECT_TRUE(TextAnswerPreset());
+  ASSERT_TRUE(TakePresetTextAnswer(line, sizeof line));
+  EXPECT_STREQ(line, "255");
+  EXPECT_FALSE(TextAnswerPreset());
+  EXPECT_FALSE(TakePresetTextAnswer(line, sizeof line));
+}
+
+}  // namespace

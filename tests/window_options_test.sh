@@ -1,0 +1,157 @@
+#!/bin/bash
+# The command line and pause when inactive, with the real game:
+#   - --help, --version, a bad option (usage on stderr, 64, no window) and
+#     --sound-device 255 (exit 1, no question asked, no window)
+#   - F12 writes into BLOCKWELL_PICTURES and says the picture's full path
+#   - under a window manager (openbox; an X server without one has nobody
+#     to make a window full screen or minimise it): --fullscreen opens the
+#     window over the whole screen, and a game minimised for 15 s and
+#     restored loses no play time and plays no music meanwhile; with
+#     --no-pause-when-inactive it does both.
+#     The play time is read from the table the lost game is saved to.
+#
+# Usage: bash window_options_test.sh BUILD_DIR SOURCE_DIR
+set -u
+BUILD_DIR=$(cd "${1:?build dir}" && pwd)
+NAME=window_options_test
+source "$(dirname "$0")/lib/xserver.sh"
+x_require
+command -v openbox >/dev/null || x_missing "openbox is not installed (apt-get install openbox)"
+GAME="$BUILD_DIR/blockwell"
+status=0
+fail() { echo "$NAME: FAIL: $1"; status=1; }
+
+# ---- Before any window: the options that end the program at once.
+"$GAME" --help >"$WORK/help.out" 2>"$WORK/help.err"
+[ $? = 0 ] && grep -q -- '--sound-device' "$WORK/help.out" && [ ! -s "$WORK/help.err" ] || fail "--help"
+"$GAME" --version >"$WORK/version.out" 2>&1
+[ $? = 0 ] && grep -qx 'blockwell [0-9.]*' "$WORK/version.out" || fail "--version: $(cat "$WORK/version.out")"
+DISPLAY=:9999 "$GAME" --full-screen >"$WORK/bad.out" 2>"$WORK/bad.err"
+code=$?
+[ "$code" = 64 ] || fail "an unknown option ended with $code, not 64"
+[ ! -s "$WORK/bad.out" ] && grep -q "unknown option '--full-screen'" "$WORK/bad.err" && grep -q '^Usage:' "$WORK/bad.err" ||
+  fail "an unknown option: not the fault and the usage on stderr"
+grep -q 'display' "$WORK/bad.err" && fail "the game tried to open a window after a bad option"
+mkdir -p "$WORK/quiet" && cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/quiet/"
+# On a terminal the question would be asked; script(1) gives it one.
+if command -v script >/dev/null; then
+  (cd "$WORK/quiet" && script -qec "'$GAME' --sound-device 255" /dev/null >"$WORK/quiet.out" 2>&1)
+else
+  (cd "$WORK/quiet" && "$GAME" --sound-device 255 </dev/null >"$WORK/quiet.out" 2>&1)
+fi
+code=$?
+[ "$code" = 1 ] || fail "--sound-device 255 ended with $code, not 1"
+[ -s "$WORK/quiet.out" ] && fail "--sound-device 255 printed: $(head -3 "$WORK/quiet.out")"
+
+x_start
+
+# Starts the game in a folder $WORK/$1 of its own with the options after,
+# once its window shows: GAME_PID and WINDOW. The folder's table has its
+# last entry at -1 points, so that a lost game of none still takes a place.
+start_game() {
+  local dir="$WORK/$1"
+  shift
+  mkdir -p "$dir" && cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$dir/"
+  printf '\377\377\377\377' | dd of="$dir/his.dat" bs=1 seek=$((17 * 9 + 8)) conv=notrunc status=none
+  (cd "$dir" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec "$GAME" --sound-device 1 "$@" </dev/null >out.log 2>err.log) &
+  GAME_PID=$!
+  WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^blockwell$' 2>/dev/null | head -1)
+}
+stop_game() {
+  kill -INT "$GAME_PID"
+  wait "$GAME_PID"
+  GAME_PID=""
+}
+
+# ---- F12: the picture where BLOCKWELL_PICTURES says, its full path on the
+# terminal; a setting that is no absolute path is said and not taken.
+# F12 at the title of a game in folder $1, BLOCKWELL_PICTURES set to $2.
+picture_at_title() {
+  mkdir -p "$WORK/$1/pictures"
+  BLOCKWELL_PICTURES="$2" start_game "$1"
+  sleep 1
+  xdotool key --window "$WINDOW" F12
+  sleep 1
+  stop_game
+}
+picture_at_title named "$WORK/named/pictures/"
+[ -s "$WORK/named/pictures/blockwell-0000.png" ] || fail "F12 wrote nothing into BLOCKWELL_PICTURES"
+grep -qx "blockwell: picture written to $WORK/named/pictures/blockwell-0000.png" "$WORK/named/out.log" ||
+  fail "F12 did not say where the picture went: $(cat "$WORK/named/out.log")"
+picture_at_title refused "pictures"
+[ -s "$WORK/refused/blockwell-0000.png" ] || fail "with a refused setting F12 wrote nothing into the current folder"
+grep -q "BLOCKWELL_PICTURES is not an absolute path" "$WORK/refused/err.log" ||
+  fail "a relative BLOCKWELL_PICTURES was taken without a word"
+grep -qx "blockwell: picture written to $WORK/refused/blockwell-0000.png" "$WORK/refused/out.log" ||
+  fail "F12 did not give the picture's full path: $(cat "$WORK/refused/out.log")"
+
+# ---- Under a window manager.
+openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+WM_PID=$!
+trap 'kill "$WM_PID" 2>/dev/null; x_cleanup' EXIT
+sleep 1
+
+# ---- --fullscreen: the window manager makes the window the whole screen.
+start_game full --fullscreen
+sleep 1
+import -window "$WINDOW" "$WORK/full/window.png"
+geometry=$(xdotool getwindowgeometry "$WINDOW" 2>/dev/null | sed -n 's/.*Geometry: //p')
+[ "$geometry" = 1024x768 ] || fail "--fullscreen opened a window of ${geometry:-no size}, not the 1024x768 screen"
+stop_game
+
+# ---- Pause when inactive.
+# Plays a game in folder $1 with the options after: 2 s of play, 15 s
+# minimised, then drops to a top-out and a blank name. Prints the seconds
+# played, and how many bytes of sound other than silence came out while it
+# was minimised (SDL's disk driver writes the sound to a file as it plays).
+play_minimised() {
+  local dir="$WORK/$1"
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/sound.raw" start_game "$@"
+  sleep 1.5
+  xdotool key --window "$WINDOW" space
+  sleep 2.5
+  xdotool key --window "$WINDOW" Return
+  sleep 5  # the game screen's opening, and 2 s of play
+  import -window "$WINDOW" "$dir/before.png"
+  xdotool windowminimize "$WINDOW"
+  sleep 1  # what was on its way to the output when the music paused
+  local from
+  from=$(stat -c %s "$dir/sound.raw")
+  sleep 14
+  local to
+  to=$(stat -c %s "$dir/sound.raw")
+  xdotool windowactivate "$WINDOW" 2>/dev/null
+  sleep 0.3
+  import -window "$WINDOW" "$dir/after.png"
+  for _ in $(seq 20); do
+    xdotool key --window "$WINDOW" 2
+    sleep 0.3
+  done
+  sleep 6
+  xdotool key --window "$WINDOW" Return
+  sleep 1
+  stop_game
+  # The disk driver says what it is on stderr; anything else is shown.
+  grep -v -e 'SDL disk i/o audio driver' -e 'Writing to file' "$dir/err.log" >"$dir/err.rest"
+  [ -s "$dir/err.rest" ] && echo "$NAME: stderr of $dir: $(head -3 "$dir/err.rest")" >&2
+  # Entry 10: minutes (byte 12) and seconds (byte 13) of play.
+  od -An -tu1 -j $((17 * 9 + 12)) -N 2 "$dir/his.dat" | awk '{ printf "%d ", $1 * 60 + $2 }'
+  tail -c +$((from + 1)) "$dir/sound.raw" | head -c $((to - from)) | tr -d '\0' | wc -c
+}
+
+read -r held held_sound <<<"$(play_minimised paused)"
+read -r running running_sound <<<"$(play_minimised running --no-pause-when-inactive)"
+echo "$NAME: minimised and paused: $held s played, $held_sound bytes of sound meanwhile;" \
+  "minimised and running on: $running s, $running_sound bytes"
+[ "$held" -lt 12 ] || fail "the minimised game's clock ran on: $held s of play"
+[ "$held_sound" = 0 ] || fail "the minimised game's music played on"
+[ "$running" -ge 15 ] || fail "with --no-pause-when-inactive the clock stood still ($running s): was it minimised?"
+[ "$running_sound" -gt 0 ] || fail "with --no-pause-when-inactive the music stood still too"
+
+# KEEP_PICTURES=DIR keeps the window's pictures for a look.
+[ -n "${KEEP_PICTURES:-}" ] && mkdir -p "$KEEP_PICTURES" &&
+  for f in full/window paused/before paused/after running/before running/after named/pictures/blockwell-0000; do
+    [ -e "$WORK/$f.png" ] && cp "$WORK/$f.png" "$KEEP_PICTURES/$(echo "$f" | tr / -).png"
+  done
+[ "$status" = 0 ] && echo "$NAME: passed"
+exit $status
