@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs blockwell in run/ (where its his.dat lives).
+# Sets up, builds and runs blockwell in run/ (where its his.dat lives); its
+# options (blockwell --help) are passed on.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -21,4 +22,4 @@ fi
 [ -e run/his.dat ] || cp build/his.dat run/his.dat
 [ -e run/endless.mod ] || cp build/endless.mod run/endless.mod
 cd run
-exec ../build/blockwell
+exec ../build/blockwell "$@"
