@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <random>
+#include <set>
 
 #include "platform/platform.h"
 #include "support.h"
@@ -53,6 +54,10 @@ TEST(SaveFaults, AKilledSaveNeverTearsTheTable) {
     ASSERT_EQ(stat(name.c_str(), &before), 0);
     std::mt19937 random(1222);
     int kills = 0;
+    // The table's inode after each kill. Freed inode numbers come back, so
+    // a rename is seen as more than one number over the run, not as a
+    // number other than the first at its end.
+    std::set<ino_t> inodes;
     for (int i = 0; i < 1000; ++i) {
       pid_t child = fork();
       ASSERT_GE(child, 0);
@@ -73,14 +78,15 @@ TEST(SaveFaults, AKilledSaveNeverTearsTheTable) {
       if (inPlace) {
         ASSERT_EQ(ReadFileBytes(twin), now) << "after kill " << i;
       }
+      struct stat st {};
+      ASSERT_EQ(stat(name.c_str(), &st), 0);
+      inodes.insert(st.st_ino);
     }
     EXPECT_GT(kills, 900);
-    struct stat after {};
-    ASSERT_EQ(stat(name.c_str(), &after), 0);
     if (inPlace) {
-      EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten in place";
+      EXPECT_EQ(inodes, std::set<ino_t>{before.st_ino}) << "rewritten in place";
     } else {
-      EXPECT_NE(after.st_ino, before.st_ino) << "replaced by a rename";
+      EXPECT_GT(inodes.size(), 1u) << "replaced by a rename";
     }
     // What the killed saves left is gone at the next opening.
     RecordFile f;

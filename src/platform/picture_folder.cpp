@@ -39,6 +39,8 @@ std::string PicturePath(const std::string& folder, int n) {
   char name[32];
   std::snprintf(name, sizeof name, "blockwell-%04d.png", n < 0 ? 0 : n > LastPictureNumber ? LastPictureNumber : n);
   if (folder.empty()) return name;
-  if (folder == "/") return "/" + std::string(name);
-  return folder + "/" + name;
+  std::string path = folder;
+  if (path != "/") path += '/';
+  path += name;
+  return path;
 }
