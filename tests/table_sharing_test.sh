@@ -14,6 +14,10 @@ command -v setpriv >/dev/null || { echo "$NAME: setpriv is not installed (util-l
 WORK=$(mktemp -d /tmp/blockwell-$NAME-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 chmod 0755 "$WORK"
+# The build may lie in a folder nobody cannot enter (a private scratch
+# folder): nobody runs a copy of its own.
+cp "$BUILD_DIR/blockwell-script" "$WORK/blockwell-script"
+chmod 0755 "$WORK/blockwell-script"
 status=0
 fail() {
   echo "$NAME: FAIL: $1"
@@ -47,7 +51,7 @@ done
 
 as_nobody() { # FOLDER: runs the game there as nobody, sets CODE
   (cd "$1" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
-     ${ASAN_OPTIONS:+env ASAN_OPTIONS="$ASAN_OPTIONS"} "$BUILD_DIR/blockwell-script" "$WORK/game.txt" \
+     ${ASAN_OPTIONS:+env ASAN_OPTIONS="$ASAN_OPTIONS"} "$WORK/blockwell-script" "$WORK/game.txt" \
      </dev/null >"$WORK/out.log" 2>"$WORK/err.log")
   CODE=$?
 }
