@@ -1,21 +1,13 @@
 // The page's start and end: the sound device from the address, the music
 // in the worklet, the text screen at the end, a table that cannot be read,
 // a browser without storage, and the keys the page keeps from the browser.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {servePage, launch, openPage, storeTable, storedTable} from './page.mjs';
+import {pageAndBrowser, openPage, storeTable, storedTable} from './page.mjs';
 import {canvasPicture, comparePictures, decodePng, pageDir, pictureShown} from './script.mjs';
 import fs from 'node:fs';
 
-let server, browser;
-before(async () => {
-  server = await servePage(pageDir);
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  server.close();
-});
+const web = pageAndBrowser(pageDir);
 
 async function ended(page) {
   await page.waitForFunction(() => document.body.classList.contains('ended'), null, {timeout: 10000});
@@ -42,7 +34,7 @@ for (const [address, answer, note] of [
   ['?device=1;rm', '1', true],
 ]) {
   test(`the address ${address || '(none)'} plays through device ${answer}`, async () => {
-    const page = await openPage(browser, server.url + address);
+    const page = await openPage(web.browser, web.url + address);
     await pictureShown(page);
     const text = await page.evaluate(() => document.getElementById('text').textContent);
     assert.match(text, /Music devices:\n {4}0 {2}PC speaker\n {4}1 {2}Sound output\n {2}255 {2}No sound \(quit\)\nDevice number \[1\]:\n/);
@@ -54,7 +46,7 @@ for (const [address, answer, note] of [
 }
 
 test('the music reaches the worklet at 10000 Hz, non-silent, while the game runs', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(web.browser, web.url);
   await pictureShown(page);
   await page.keyboard.press('Enter');
   await page.waitForTimeout(500);
@@ -76,9 +68,9 @@ test('the music reaches the worklet at 10000 Hz, non-silent, while the game runs
 });
 
 test('without an AudioWorklet a ScriptProcessor plays the music', async () => {
-  const context = await browser.newContext();
+  const context = await web.browser.newContext();
   await context.addInitScript(() => Object.defineProperty(window, 'AudioWorkletNode', {value: undefined}));
-  const page = await openPage(browser, server.url, context);
+  const page = await openPage(web.browser, web.url, context);
   await pictureShown(page);
   await page.keyboard.press('Enter');
   await page.waitForTimeout(500);
@@ -94,7 +86,7 @@ test('without an AudioWorklet a ScriptProcessor plays the music', async () => {
 });
 
 test('the PC speaker is mono in 64 steps', async () => {
-  const page = await openPage(browser, server.url + '?device=0');
+  const page = await openPage(web.browser, web.url + '?device=0');
   await pictureShown(page);
   await page.keyboard.press('Enter');
   await page.waitForTimeout(1500);
@@ -106,7 +98,7 @@ test('the PC speaker is mono in 64 steps', async () => {
 });
 
 test('device 255 ends the program with the text screen and a way to play again', async () => {
-  const page = await openPage(browser, server.url + '?device=255');
+  const page = await openPage(web.browser, web.url + '?device=255');
   const end = await ended(page);
   assert.equal(end.code, 1);
   assert.match(end.text, /Device number \[1\]:\n255\n/);
@@ -120,7 +112,7 @@ test('device 255 ends the program with the text screen and a way to play again',
 });
 
 test('EXIT in the menu ends the program with the text screen', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(web.browser, web.url);
   await pictureShown(page);
   // The title takes keys once its colours are in.
   await page.waitForTimeout(1000);
@@ -137,7 +129,7 @@ test('EXIT in the menu ends the program with the text screen', async () => {
 });
 
 test('a stored table that is too short ends the program with the run-time error report', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(web.browser, web.url);
   await pictureShown(page);
   assert.equal((await storedTable(page)).length, 170, 'the first visit stores a blank table');
   await storeTable(page, Buffer.alloc(100));
@@ -150,9 +142,9 @@ test('a stored table that is too short ends the program with the run-time error 
 });
 
 test('without the browser\'s storage the game runs and the page says the scores are not kept', async () => {
-  const context = await browser.newContext();
+  const context = await web.browser.newContext();
   await context.addInitScript(() => Object.defineProperty(window, 'indexedDB', {value: undefined}));
-  const page = await openPage(browser, server.url, context);
+  const page = await openPage(web.browser, web.url, context);
   await pictureShown(page);
   await page.keyboard.press('Enter');
   await page.waitForTimeout(600);
@@ -164,12 +156,12 @@ test('without the browser\'s storage the game runs and the page says the scores 
 // The keys the game takes are kept from the browser (no scrolling, no
 // shortcut); the others are the browser's.
 test('the keys the game takes are kept from the browser, the rest are not', async () => {
-  const context = await browser.newContext();
+  const context = await web.browser.newContext();
   await context.addInitScript(() => {
     window.keysSeen = [];
     window.addEventListener('keydown', (e) => window.keysSeen.push([e.key, e.defaultPrevented]));
   });
-  const page = await openPage(browser, server.url, context);
+  const page = await openPage(web.browser, web.url, context);
   await pictureShown(page);
   const cases = [
     ['ArrowDown', true], ['Space', true], ['Backspace', true], ['Tab', true], ['F1', true],
@@ -188,8 +180,8 @@ test('the keys the game takes are kept from the browser, the rest are not', asyn
 });
 
 test('F12 offers the picture as a 320 x 200 indexed PNG, the one on the canvas', async () => {
-  const context = await browser.newContext({acceptDownloads: true});
-  const page = await openPage(browser, server.url, context);
+  const context = await web.browser.newContext({acceptDownloads: true});
+  const page = await openPage(web.browser, web.url, context);
   await pictureShown(page);
   await page.waitForTimeout(1000);
   await page.keyboard.press('Enter');
@@ -211,7 +203,7 @@ test('F12 offers the picture as a 320 x 200 indexed PNG, the one on the canvas',
 });
 
 test('Alt+Enter and the button turn full screen on and off', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(web.browser, web.url);
   await pictureShown(page);
   const full = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
   await page.keyboard.press('Alt+Enter');
@@ -234,7 +226,7 @@ test('Alt+Enter and the button turn full screen on and off', async () => {
 });
 
 test('the picture is 4:3, crisp and as large as the window allows', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(web.browser, web.url);
   await pictureShown(page);
   for (const [width, height] of [[1280, 640], [500, 800], [960, 760], [321, 241]]) {
     await page.setViewportSize({width, height});

@@ -2,20 +2,12 @@
 // name typed with a Backspace; the table the browser stores is the one the
 // headless platform writes for the same game, and after a reload the page
 // shows it as the headless platform does.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {servePage, launch, openPage, storedTable} from './page.mjs';
+import {pageAndBrowser, openPage, storedTable} from './page.mjs';
 import {comparePictures, headlessSeed, pageDir, parseScript, playInPage, readScript, runHeadless} from './script.mjs';
 
-let server, browser;
-before(async () => {
-  server = await servePage(pageDir);
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  server.close();
-});
+const web = pageAndBrowser(pageDir);
 
 // A record is 17 bytes: the name (a length and 7 characters), the score, the
 // game's time in minutes and seconds, the lines and the level.
@@ -39,9 +31,9 @@ test('a whole game is kept in the browser and shown again after a reload', async
   const headless = runHeadless(game);
   assert.equal(headless.table.subarray(1, 4).toString('latin1'), 'ABC', 'the headless game itself enters the name');
 
-  const context = await browser.newContext({viewport: {width: 960, height: 760}});
+  const context = await web.browser.newContext({viewport: {width: 960, height: 760}});
   await context.addInitScript((seed) => (window.blockwellTestSeed = seed), headlessSeed(parseScript(game).seed, gameStartHundredths));
-  const page = await openPage(browser, server.url, context);
+  const page = await openPage(web.browser, web.url, context);
   await playInPage(page, game);
   const stored = await tableWithName(page, 'ABC');
   assert.ok(stored, 'a table is stored');

@@ -1,6 +1,7 @@
 // What the browser tests share: the page served from build-web/ on a port
 // of its own, Debian's Chromium headless through playwright-core, and the
 // page's console watched for errors.
+import {before, after} from 'node:test';
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -32,6 +33,22 @@ export function servePage(folder) {
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => resolve({url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()}));
   });
+}
+
+// The page served and a browser for the tests of one file: started before
+// them, closed after. Its fields are there once the tests run.
+export function pageAndBrowser(folder) {
+  const web = {};
+  before(async () => {
+    web.server = await servePage(folder);
+    web.url = web.server.url;
+    web.browser = await launch();
+  });
+  after(async () => {
+    await web.browser.close();
+    web.server.close();
+  });
+  return web;
 }
 
 export const chromiumPath = process.env.BLOCKWELL_CHROMIUM || '/usr/lib/chromium/chromium';

@@ -1,19 +1,11 @@
 // The page shows what the headless platform shows at the same moment, pixel
 // for pixel, on screens reached by real key presses.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {servePage, launch, openPage} from './page.mjs';
+import {pageAndBrowser, openPage} from './page.mjs';
 import {canvasPicture, comparePictures, pageDir, pictureShown, playInPage, readScript, runHeadless} from './script.mjs';
 
-let server, browser;
-before(async () => {
-  server = await servePage(pageDir);
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  server.close();
-});
+const web = pageAndBrowser(pageDir);
 
 // The menu's block pictures turn their colours all the time, so there the
 // picture is compared by palette index alone.
@@ -25,7 +17,7 @@ for (const [script, snap, sameColours] of [
   test(`${snap} in the page equals the headless snap`, async () => {
     const text = readScript(script);
     const expected = runHeadless(text).snaps[snap];
-    const page = await openPage(browser, server.url);
+    const page = await openPage(web.browser, web.url);
     const actual = (await playInPage(page, text))[snap];
     assert.equal(actual.width, 320);
     assert.equal(actual.height, 200);
@@ -41,7 +33,7 @@ for (const [script, snap, sameColours] of [
 test('a key held down with the browser repeating it moves the menu once', async () => {
   const text = readScript('menu-one-down.txt');
   const expected = runHeadless(text).snaps['menu-one-down.png'];
-  const page = await openPage(browser, server.url);
+  const page = await openPage(web.browser, web.url);
   await pictureShown(page);
   await page.waitForTimeout(1000);
   await page.keyboard.press('Enter');

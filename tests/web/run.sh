@@ -27,4 +27,4 @@ cd "$here"
 if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund --loglevel=error
 fi
-node --test --test-reporter=spec ./*.test.mjs
+node --test --test-reporter=tap ./*.test.mjs
