@@ -30,8 +30,12 @@ if [ -z "$BOX" ]; then
   echo "sdl_no_sound_test: FAIL: no message box"
   status=1
 else
-  sleep 0.3
-  xdotool key --window "$BOX" Return
+  # Enter until the box is gone: a box still drawing itself may miss a key.
+  for _ in $(seq 40); do
+    xwininfo -root -children 2>/dev/null | grep -q "^ *$BOX \"blockwell\": ()" || break
+    xdotool key --window "$BOX" Return 2>/dev/null
+    sleep 0.5
+  done
 fi
 # The game's own window follows the box.
 if ! timeout 20 xdotool search --sync --onlyvisible --name '^blockwell$' >/dev/null 2>&1; then
