@@ -63,6 +63,19 @@ void TakeEvents(int64_t now) {
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event, now);
 }
 
+// SDL's wait for the next event. SDL 2 pumps the system's events on its way
+// into a wait unless a poll sentinel is queued, and then again, at once,
+// before it sleeps: each pump a round of system calls (the display
+// connection, the controllers' hot-plug watch), and a game waits some 70
+// times a second. The sentinel queued here spares the first pump, which
+// could find nothing the second does not; events still wake the wait.
+bool WaitForEvent(SDL_Event& event, int ms) {
+  SDL_Event sentinel{};
+  sentinel.type = SDL_POLLSENTINEL;
+  SDL_PushEvent(&sentinel);
+  return SDL_WaitEventTimeout(&event, ms) != 0;
+}
+
 // Sleeps until then, or until an event comes; takes what came. SDL's wait
 // counts whole milliseconds: the part of one left over is slept on the
 // clock, unless runOff says the caller runs it off itself.
@@ -75,7 +88,7 @@ void WaitForEventsUntil(int64_t until, bool runOff) {
     return;
   }
   SDL_Event event;
-  const bool came = SDL_WaitEventTimeout(&event, int(ms)) != 0;
+  const bool came = WaitForEvent(event, int(ms));
   // SDL's wait has pumped the events on its way in and when one came: the
   // next poll need not pump again this frame.
   const int64_t woken = ClockMicros();
@@ -102,7 +115,7 @@ int64_t WakeFor(int64_t now, int64_t deadline) {
 void HoldWhileInactive() {
   while (GameHeld()) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, int(InterruptLookMicros / 1000))) {
+    if (WaitForEvent(event, int(InterruptLookMicros / 1000))) {
       const int64_t woken = ClockMicros();
       HandleEvent(event, woken);
       TakeEvents(woken);

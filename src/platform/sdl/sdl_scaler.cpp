@@ -57,13 +57,22 @@ int BuildScaleRuns(const ScaleTap* taps, int width, ScaleRun* runs) {
 namespace {
 
 // The plain whole-number stretch, the common case (960 wide: three each),
-// with the count known to the compiler.
+// with the count known to the compiler. Four source pixels at a time, each
+// stored Factor times, written out so that the compiler makes each group of
+// four stores one register shuffle and store (a loop over single pixels
+// stays a store per pixel).
 template <int Factor>
 void ExpandRowBy(const uint32_t* source, int count, uint32_t* out) {
-  for (int i = 0; i < count; ++i) {
-    const uint32_t v = source[i];
-    for (int j = 0; j < Factor; ++j) out[Factor * i + j] = v;
+  int i = 0;
+  for (; i + 4 <= count; i += 4, source += 4, out += 4 * Factor) {
+    const uint32_t p[4] = {source[0], source[1], source[2], source[3]};
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k)
+#pragma GCC unroll 8
+      for (int j = 0; j < Factor; ++j) out[Factor * k + j] = p[k];
   }
+  for (; i < count; ++i, ++source, out += Factor)
+    for (int j = 0; j < Factor; ++j) out[j] = *source;
 }
 
 }  // namespace
