@@ -23,6 +23,9 @@ constexpr int64_t FrameWakeSlackMicros = 2000;
 // A signal does not wake SDL's wait, so a sleep looks for one at least
 // this often.
 constexpr int64_t InterruptLookMicros = 20000;
+// A game put away has nothing else to wake for: it looks less often, and a
+// signal still ends it within a tenth of a second.
+constexpr int64_t HeldLookMicros = 100000;
 
 int64_t LastPump = 0;
 
@@ -115,7 +118,7 @@ int64_t WakeFor(int64_t now, int64_t deadline) {
 void HoldWhileInactive() {
   while (GameHeld()) {
     SDL_Event event;
-    if (WaitForEvent(event, int(InterruptLookMicros / 1000))) {
+    if (WaitForEvent(event, int(HeldLookMicros / 1000))) {
       const int64_t woken = ClockMicros();
       HandleEvent(event, woken);
       TakeEvents(woken);
