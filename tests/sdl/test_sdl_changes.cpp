@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "platform/sdl/sdl_changes.h"
@@ -29,13 +28,6 @@ class PictureRows : public ::testing::Test {
       EXPECT_EQ(Changed.Last, rows.back());
     }
     return rows;
-  }
-
-  std::vector<std::pair<int, int>> SpansOf(int y) const {
-    std::vector<std::pair<int, int>> spans;
-    for (int i = 0; i < Changed.SpanCount[y]; ++i)
-      spans.emplace_back(Changed.Spans[y][i].Start, Changed.Spans[y][i].End);
-    return spans;
   }
 
   uint8_t Picture[ScreenBytes];
@@ -83,43 +75,6 @@ TEST_F(PictureRows, APaletteTurnGivesTheRowsThatShowTheColour) {
   Colours[8][1] = 0;
   Picture[199 * ScreenWidth] = 1;
   EXPECT_EQ(Take(), (std::vector<int>{40, 199}));
-}
-
-// In each changed row, the stretches of pixels a present must write: those
-// that show another index, and those that show a turned colour.
-TEST_F(PictureRows, ChangedRowsTellTheirStretches) {
-  uint8_t* row = Picture + 30 * ScreenWidth;
-  row[0] = 5;
-  row[1] = 5;
-  row[10] = 6;
-  row[319] = 5;
-  EXPECT_EQ(Take(), std::vector<int>{30});
-  EXPECT_EQ(SpansOf(30), (std::vector<std::pair<int, int>>{{0, 2}, {10, 11}, {319, 320}}));
-  // Colour 5 turns: its pixels, and none of colour 6 or 0.
-  Colours[5][0] = 63;
-  EXPECT_EQ(Take(), std::vector<int>{30});
-  EXPECT_EQ(SpansOf(30), (std::vector<std::pair<int, int>>{{0, 2}, {319, 320}}));
-  // A new index next to a turned colour joins its stretch.
-  Colours[5][0] = 0;
-  row[2] = 7;
-  EXPECT_EQ(Take(), std::vector<int>{30});
-  EXPECT_EQ(SpansOf(30), (std::vector<std::pair<int, int>>{{0, 3}, {319, 320}}));
-  // Every pixel, every other pixel: the longest and the most stretches.
-  std::memset(row, 0, ScreenWidth);
-  Take();
-  for (int x = 0; x < ScreenWidth; ++x) row[x] = uint8_t(x % 2 ? 9 : 0);
-  EXPECT_EQ(Take(), std::vector<int>{30});
-  EXPECT_EQ(Changed.SpanCount[30], ScreenWidth / 2);
-  Colours[0][1] = 9;
-  Colours[9][1] = 10;
-  std::vector<int> all(ScreenHeight);
-  for (int y = 0; y < ScreenHeight; ++y) all[size_t(y)] = y;
-  EXPECT_EQ(Take(), all);
-  EXPECT_EQ(SpansOf(30), (std::vector<std::pair<int, int>>{{0, ScreenWidth}}));
-  EXPECT_EQ(SpansOf(31), (std::vector<std::pair<int, int>>{{0, ScreenWidth}}));
-  // A whole redraw is one stretch a row.
-  TakeChangedRows(Picture, Colours, true, Changed);
-  EXPECT_EQ(SpansOf(199), (std::vector<std::pair<int, int>>{{0, ScreenWidth}}));
 }
 
 }  // namespace

@@ -30,20 +30,6 @@ bool Meets(const ColourSet& a, const ColourSet& b) {
   return ((a.Bits[0] & b.Bits[0]) | (a.Bits[1] & b.Bits[1]) | (a.Bits[2] & b.Bits[2]) | (a.Bits[3] & b.Bits[3])) != 0;
 }
 
-// Gathers the stretches of a row where changed(x) holds.
-template <typename Changed>
-int SpansOf(Changed changed, RowSpan* spans) {
-  int count = 0;
-  for (int x = 0; x < ScreenWidth;) {
-    while (x < ScreenWidth && !changed(x)) ++x;
-    if (x == ScreenWidth) break;
-    const int start = x;
-    while (x < ScreenWidth && changed(x)) ++x;
-    spans[count++] = RowSpan{int16_t(start), int16_t(x)};
-  }
-  return count;
-}
-
 }  // namespace
 
 bool PictureChanged(const uint8_t* framebuffer, const uint8_t (*palette)[3]) {
@@ -54,10 +40,8 @@ bool PictureChanged(const uint8_t* framebuffer, const uint8_t (*palette)[3]) {
 void TakeChangedRows(const uint8_t* framebuffer, const uint8_t (*palette)[3], bool all, ChangedRows& changed) {
   ColourSet turned{};
   bool anyTurned = false;
-  bool turnedColour[256];
   for (int i = 0; i < 256; ++i) {
-    turnedColour[i] = std::memcmp(ShownPalette[i], palette[i], 3) != 0;
-    if (!turnedColour[i]) continue;
+    if (std::memcmp(ShownPalette[i], palette[i], 3) == 0) continue;
     turned.Bits[i >> 6] |= uint64_t(1) << (i & 63);
     anyTurned = true;
   }
@@ -68,17 +52,8 @@ void TakeChangedRows(const uint8_t* framebuffer, const uint8_t (*palette)[3], bo
   for (int y = 0; y < ScreenHeight; ++y) {
     const uint8_t* from = framebuffer + y * ScreenWidth;
     uint8_t* shown = ShownPicture + y * ScreenWidth;
-    RowSpan* spans = changed.Spans[y];
-    int& spanCount = changed.SpanCount[y];
     bool row = all;
-    spanCount = 0;
-    if (all) {
-      std::memcpy(shown, from, ScreenWidth);
-      RowColoursStale[y] = true;
-      spans[0] = RowSpan{0, ScreenWidth};
-      spanCount = 1;
-    } else if (std::memcmp(from, shown, ScreenWidth) != 0) {
-      spanCount = SpansOf([&](int x) { return from[x] != shown[x] || turnedColour[from[x]]; }, spans);
+    if (all || std::memcmp(from, shown, ScreenWidth) != 0) {
       std::memcpy(shown, from, ScreenWidth);
       RowColoursStale[y] = true;
       row = true;
@@ -86,7 +61,6 @@ void TakeChangedRows(const uint8_t* framebuffer, const uint8_t (*palette)[3], bo
       if (RowColoursStale[y]) RowColours[y] = ColoursOf(shown);
       RowColoursStale[y] = false;
       row = Meets(RowColours[y], turned);
-      if (row) spanCount = SpansOf([&](int x) { return turnedColour[shown[x]]; }, spans);
     }
     changed.Row[y] = row;
     if (!row) continue;

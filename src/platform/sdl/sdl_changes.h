@@ -7,21 +7,10 @@
 
 #include "platform/platform.h"
 
-// A stretch of a row, columns [Start, End).
-struct RowSpan {
-  int16_t Start, End;
-};
-// At most every other pixel of a row starts a stretch.
-constexpr int MaxRowSpans = ScreenWidth / 2 + 1;
-
 struct ChangedRows {
   bool Row[ScreenHeight];
   int Count;        // rows changed
   int First, Last;  // the first and last of them (First > Last when none)
-  // In each changed row, the stretches of pixels whose colour on screen
-  // changed, left to right (0 of them in a row that did not change).
-  RowSpan Spans[ScreenHeight][MaxRowSpans];
-  int SpanCount[ScreenHeight];
 };
 
 // The picture as the window shows it, one palette index a byte, and the
@@ -33,7 +22,6 @@ extern uint8_t ShownPalette[256][3];
 bool PictureChanged(const uint8_t* framebuffer, const uint8_t (*palette)[3]);
 
 // Compares the framebuffer and the palette with what was shown, fills
-// changed (the rows, and in them the stretches of pixels that show another
-// index or a turned colour), and takes them as shown. With all, every row counts as changed
+// changed, and takes them as shown. With all, every row counts as changed
 // (a new window, a new size).
 void TakeChangedRows(const uint8_t* framebuffer, const uint8_t (*palette)[3], bool all, ChangedRows& changed);

@@ -77,94 +77,21 @@ const uint32_t* WidenedSourceRow(int s, const uint32_t* colours) {
   return out;
 }
 
-// The changed stretches a window row shows: those of its source row and,
-// when it mixes in the next, of that one too, merged left to right.
-int SpansShown(const ChangedRows& changed, const ScaleTap& t, RowSpan* out) {
-  const RowSpan* a = changed.Spans[t.A];
-  const RowSpan* b = changed.Spans[t.B];
-  const int na = changed.SpanCount[t.A];
-  const int nb = t.Weight && t.B != t.A ? changed.SpanCount[t.B] : 0;
-  int n = 0;
-  for (int i = 0, j = 0; i < na || j < nb;) {
-    const RowSpan next = j >= nb || (i < na && a[i].Start <= b[j].Start) ? a[i++] : b[j++];
-    if (n > 0 && next.Start <= out[n - 1].End) {
-      if (next.End > out[n - 1].End) out[n - 1].End = next.End;
-    } else {
-      out[n++] = next;
-    }
-  }
-  return n;
-}
-
-// Where each source pixel is copied a whole number of times across, a
-// present writes only the stretches of the window rows that changed: a
-// palette turn of a game's background changes about a fifth of the pixels,
-// spread over every row, and writing the window's pixels is what a present
-// costs. Source stretches are coloured and mixed at the source's width and
-// then widened; a window row that repeats the one above copies it.
-class SpanDrawer {
- public:
-  SpanDrawer(const ChangedRows& changed, const uint32_t* colours) : Changed(changed), Colours(colours) {}
-
-  void Draw(int y, uint32_t* out) {
-    const ScaleTap& t = Rows[size_t(y)];
-    const bool repeat = !t.Weight && Above && y > 0 && AboveRow == y - 1 && AboveSource == t.A;
-    const int copies = ColumnUniform;
-    const int count = SpansShown(Changed, t, Spans);
-    for (int s = 0; s < count; ++s) {
-      const int x = Spans[s].Start, length = Spans[s].End - Spans[s].Start;
-      uint32_t* to = out + copies * x;
-      if (repeat) {
-        std::memcpy(to, Above + copies * x, size_t(copies * length) * sizeof(uint32_t));
-        continue;
-      }
-      uint32_t a[ScreenWidth], b[ScreenWidth];
-      Colour(t.A, x, length, a);
-      if (t.Weight) {
-        Colour(t.B, x, length, b);
-        BlendRows(a, b, t.Weight, length, a);
-      }
-      ExpandRowUniform(a, length, copies, to);
-    }
-    Above = t.Weight ? nullptr : out;
-    AboveRow = y;
-    AboveSource = t.A;
-  }
-
- private:
-  void Colour(int row, int x, int length, uint32_t* out) const {
-    const uint8_t* from = ShownPicture + row * ScreenWidth + x;
-    for (int i = 0; i < length; ++i) out[i] = Colours[from[i]];
-  }
-
-  const ChangedRows& Changed;
-  const uint32_t* Colours;
-  RowSpan Spans[2 * MaxRowSpans];
-  const uint32_t* Above = nullptr;  // the last window row drawn, when plain
-  int AboveRow = -1, AboveSource = -1;
-};
-
 // Writes the window rows that show a changed source row, and gathers them
 // in bands. Returns the rows written.
-int DrawRows(SDL_Surface* drawn, const ChangedRows& changed, const uint32_t* colours, bool all) {
+int DrawRows(SDL_Surface* drawn, const ChangedRows& changed, const uint32_t* colours) {
   Bands.clear();
   WidenedRow[0] = WidenedRow[1] = -1;
   int written = 0;
-  const bool bySpans = ColumnUniform && !all;
-  SpanDrawer spans(changed, colours);
   for (int y = 0; y < Dest.H; ++y) {
     const ScaleTap& t = Rows[size_t(y)];
     if (!changed.Row[t.A] && !(t.Weight && changed.Row[t.B])) continue;
     uint32_t* out =
         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawn->pixels) + size_t(Dest.Y + y) * size_t(drawn->pitch)) +
         Dest.X;
-    if (bySpans) {
-      spans.Draw(y, out);
-    } else {
-      const uint32_t* a = WidenedSourceRow(t.A, colours);
-      const uint32_t* b = t.Weight ? WidenedSourceRow(t.B, colours) : a;
-      BlendRows(a, b, t.Weight, Dest.W, out);
-    }
+    const uint32_t* a = WidenedSourceRow(t.A, colours);
+    const uint32_t* b = t.Weight ? WidenedSourceRow(t.B, colours) : a;
+    BlendRows(a, b, t.Weight, Dest.W, out);
     if (!Bands.empty() && Bands.back().y + Bands.back().h == Dest.Y + y)
       ++Bands.back().h;
     else
@@ -213,7 +140,7 @@ void DrawSurfacePicture(const ChangedRows& changed, const uint32_t* colours, boo
   SDL_Surface* drawn = Drawn();
   if (Dest.W <= 0 || Dest.H <= 0 || (changed.Count == 0 && !all)) return;
   if (SDL_MUSTLOCK(drawn) && SDL_LockSurface(drawn) != 0) return;
-  DrawRows(drawn, changed, colours, all);
+  DrawRows(drawn, changed, colours);
   if (SDL_MUSTLOCK(drawn)) SDL_UnlockSurface(drawn);
   if (Shadow)
     for (SDL_Rect band : Bands) SDL_BlitSurface(Shadow, &band, Target, &band);
