@@ -29,8 +29,12 @@ constexpr int64_t FrameWakeSlackMicros = 2000;
 // turn, so the next timer is not held back: browsers hold a timer set from
 // within timers, five deep, to 4 ms at least. A wait for a key uses timers
 // alone and ends early on a key.
+// The sleep unwinds the program's stack and wakes it straight from the
+// timer or the turn that ends it, without a promise's steps between. A key
+// ends it from the key's handler, which is program code itself: that wake
+// comes just after the handler.
 // clang-format off
-EM_ASYNC_JS(void, SleepInPage, (double until, int wakeOnKey), {
+EM_JS(void, SleepInPage, (double until, int wakeOnKey), {
   if (!Module.blockwellTurn) {
     const channel = new MessageChannel();
     const waiting = [];
@@ -43,15 +47,15 @@ EM_ASYNC_JS(void, SleepInPage, (double until, int wakeOnKey), {
       channel.port2.postMessage(0);
     };
   }
-  await new Promise((resolve) => {
+  return Asyncify.handleSleep((wakeUp) => {
     let done = false;
     const finish = () => {
       if (done) return;
       done = true;
       Module.blockwellWake = null;
-      resolve();
+      wakeUp();
     };
-    if (wakeOnKey) Module.blockwellWake = finish;
+    if (wakeOnKey) Module.blockwellWake = () => queueMicrotask(finish);
     const watch = () => {
       while (performance.now() < until) {}
       finish();
