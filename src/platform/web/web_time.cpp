@@ -17,13 +17,24 @@ namespace {
 // the end: waking costs more than the picture gains.
 constexpr int64_t FrameWakeSlackMicros = 2000;
 
-// Browsers hold a timer set from within a timer to 4 ms at least. So a
-// timer takes the page only to about a millisecond before the deadline; the
-// rest goes in turns of a message channel, which are not held back. A
-// precise wait always ends on such a turn, so the next timer starts afresh.
-// A wait for a key uses timers alone and ends early on a key.
+// A precise wait sleeps on timers until less than a millisecond and a half
+// is left, then gives the browser one turn of a message channel for what it
+// has waiting (a picture's frame, the sound's messages), and spends the
+// rest watching the clock. A timer's delay is whole milliseconds, so it
+// ends with half a millisecond to one and a half left: room for a timer
+// that comes late, which on a busy machine one in a hundred does by half a
+// millisecond or more. The watch holds this thread, as the turns after
+// turns that took its place did, but ends on time where a turn could come
+// late behind the browser's own work. A precise wait always ends in such a
+// turn, so the next timer is not held back: browsers hold a timer set from
+// within timers, five deep, to 4 ms at least. A wait for a key uses timers
+// alone and ends early on a key.
+// The sleep unwinds the program's stack and wakes it straight from the
+// timer or the turn that ends it, without a promise's steps between. A key
+// ends it from the key's handler, which is program code itself: that wake
+// comes just after the handler.
 // clang-format off
-EM_ASYNC_JS(void, SleepInPage, (double until, int wakeOnKey), {
+EM_JS(void, SleepInPage, (double until, int wakeOnKey), {
   if (!Module.blockwellTurn) {
     const channel = new MessageChannel();
     const waiting = [];
@@ -36,15 +47,19 @@ EM_ASYNC_JS(void, SleepInPage, (double until, int wakeOnKey), {
       channel.port2.postMessage(0);
     };
   }
-  await new Promise((resolve) => {
+  return Asyncify.handleSleep((wakeUp) => {
     let done = false;
     const finish = () => {
       if (done) return;
       done = true;
       Module.blockwellWake = null;
-      resolve();
+      wakeUp();
     };
-    if (wakeOnKey) Module.blockwellWake = finish;
+    if (wakeOnKey) Module.blockwellWake = () => queueMicrotask(finish);
+    const watch = () => {
+      while (performance.now() < until) {}
+      finish();
+    };
     const step = () => {
       if (done) return;
       const left = until - performance.now();
@@ -53,12 +68,10 @@ EM_ASYNC_JS(void, SleepInPage, (double until, int wakeOnKey), {
           finish();
         else
           setTimeout(step, left);
-      } else if (left <= 0) {
-        Module.blockwellTurn(finish);
-      } else if (left > 2) {
-        setTimeout(step, left - 1);
+      } else if (left >= 1.5) {
+        setTimeout(step, left - 0.5);
       } else {
-        Module.blockwellTurn(step);
+        Module.blockwellTurn(watch);
       }
     };
     step();
