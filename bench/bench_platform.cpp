@@ -4,12 +4,14 @@
 // bench/run.sh to put beside their targets. The picture path is the one the
 // machine chooses, or BLOCKWELL_PICTURE's; it is printed as "path NAME".
 //
-// Usage: blockwell-bench-platform present-whole|present-piece|waits|animations|pace
+// Usage: blockwell-bench-platform present-whole|present-piece|waits|animations|pace|controller
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <vector>
+
+#include <SDL.h>
 
 #include "../tests/fixtures/game/level_zero.h"
 #include "frontend/title.h"
@@ -149,15 +151,49 @@ void BenchPace() {
   Report("pace_cpu_percent", (CpuMs() - c0) / wall * 100.0);
 }
 
+// The processor time of waiting as the title and the menu do (waits of
+// 50 ms) and as a game does (paced passes), 5 s each, without a game
+// controller and then with one plugged in (SDL's virtual controller): a
+// controller's buttons cannot wake SDL's wait for events.
+void BenchController() {
+  auto span = [](const char* name, bool game) {
+    const double t0 = NowMs(), c0 = CpuMs();
+    if (game) {
+      PaceGamePass();
+      while (NowMs() - t0 < 5000) {
+        KeyWaiting();
+        PaceGamePass();
+      }
+    } else {
+      while (NowMs() - t0 < 5000) WaitMilliseconds(50);
+    }
+    Report(name, (CpuMs() - c0) / (NowMs() - t0) * 100.0);
+  };
+  span("no_controller_waits_cpu_percent", false);
+  span("no_controller_game_cpu_percent", true);
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "blockwell bench pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index < 0) return;
+  WaitMilliseconds(300);  // the pump opens it
+  span("controller_waits_cpu_percent", false);
+  span("controller_game_cpu_percent", true);
+  SDL_JoystickDetachVirtual(index);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* part = argc == 2 ? argv[1] : "";
   const bool known = std::strcmp(part, "present-whole") == 0 || std::strcmp(part, "present-piece") == 0 ||
                      std::strcmp(part, "waits") == 0 || std::strcmp(part, "animations") == 0 ||
-                     std::strcmp(part, "pace") == 0;
+                     std::strcmp(part, "pace") == 0 || std::strcmp(part, "controller") == 0;
   if (!known) {
-    std::fprintf(stderr, "usage: %s present-whole|present-piece|waits|animations|pace\n", argv[0]);
+    std::fprintf(stderr, "usage: %s present-whole|present-piece|waits|animations|pace|controller\n", argv[0]);
     return 2;
   }
   StartPlatform();
@@ -174,6 +210,8 @@ int main(int argc, char** argv) {
     BenchWaits();
   else if (std::strcmp(part, "animations") == 0)
     BenchAnimations();
+  else if (std::strcmp(part, "controller") == 0)
+    BenchController();
   else
     BenchPace();
   std::fflush(stdout);

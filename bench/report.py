@@ -155,6 +155,12 @@ def main():
     row("game pace, 100 ticks", f"{pace / 1000:.3f} s ({(pace / 5500 - 1) * 100:+.2f} %), "
         f"{f.get('pace_cpu_percent', float('nan')):.2f} % of a core", "5.5 s ± 2 %", abs(pace / 5500 - 1) <= 0.02)
 
+    for kind, label in (("waits", "waiting as the title and the menu do"), ("game", "a game's paced passes")):
+        without = f.get(f"no_controller_{kind}_cpu_percent", float("nan"))
+        plugged = f.get(f"controller_{kind}_cpu_percent", float("nan"))
+        rows.append((f"the game alone, {label}, a game controller plugged in",
+                     f"{plugged:.2f} % of a core (without one {without:.2f} %)", "(for comparison)", "—", "—"))
+
     bw, lt = startup["blockwell"], startup["ltris"]
     if bw and lt:
         first = statistics.median(r[0] for r in bw)
@@ -211,6 +217,10 @@ def main():
               "so a present happens inside it); the ratio column compares with 200 plain absolute "
               "`clock_nanosleep` calls of the same length by `bench/sleep_reference.c` in the same run: the "
               "machine's own wake-up lateness.",
+              "- A controller plugged in: `blockwell-bench-platform controller`, 5 s of 50 ms waits and 5 s of paced "
+              "game passes, without a controller and then with SDL's virtual game controller attached; the "
+              "process's processor time. A controller's buttons cannot wake SDL's wait for events, so the game "
+              "looks at them every 5 ms while one is plugged in (SDL itself would poll every millisecond).",
               "- Start-up: from the moment the watcher (`bench/xwatch.c`) starts the program to the trace's first "
               "present; and, for both games alike, to the moment the watcher, polling the X server every "
               "millisecond, first sees the program's window mapped and showing a picture that is not all black "

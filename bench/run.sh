@@ -253,7 +253,7 @@ for path in "" renderer; do
   platform_part present-whole "$prefix" "$path"
   platform_part present-piece "$prefix" "$path"
 done
-for part in waits animations pace; do
+for part in waits animations pace controller; do
   platform_part "$part" "" ""
   # The machine's own sleeps, right beside the game's waits.
   [ "$part" = waits ] && "$WORK/sleep_reference" >>"$FIG"

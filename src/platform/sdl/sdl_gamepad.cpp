@@ -69,8 +69,15 @@ void StickMoved(Pad& pad, int64_t now) {
 }  // namespace
 
 void StartGamepads() {
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // the keyboard still plays
 }
+
+void UpdateGamepads() {
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_GameControllerUpdate();
+}
+
+bool GamepadsOpen() { return !Pads.empty(); }
 
 void StopGamepads() {
   for (Pad& p : Pads) SDL_GameControllerClose(p.Controller);

@@ -16,6 +16,15 @@ union SDL_Event;
 void StartGamepads();
 void StopGamepads();
 
+// SDL is told not to look at the controllers in each of its pumps: with one
+// plugged in it would then wait for events by waking every millisecond, as
+// a controller's buttons cannot wake its wait. The pump looks at them
+// itself (their buttons, sticks and hot-plugging become events) after each
+// pump and each wait, and while one is open no wait sleeps longer than a
+// few milliseconds at a time.
+void UpdateGamepads();
+bool GamepadsOpen();
+
 // A controller event. The window's own action (the full-screen toggle of
 // a shoulder button) is handed back, as the keyboard's are.
 WindowKey HandleGamepadEvent(const SDL_Event& event, int64_t now);

@@ -26,6 +26,9 @@ constexpr int64_t InterruptLookMicros = 20000;
 // A game put away has nothing else to wake for: it looks less often, and a
 // signal still ends it within a tenth of a second.
 constexpr int64_t HeldLookMicros = 100000;
+// A controller's buttons do not wake SDL's wait: while one is plugged in a
+// wait looks at them this often (SDL's own way would be every millisecond).
+constexpr int64_t PadLookMicros = 5000;
 
 int64_t LastPump = 0;
 
@@ -61,9 +64,12 @@ void HandleEvent(const SDL_Event& event, int64_t now) {
   }
 }
 
-void TakeEvents(int64_t now) {
+// Takes the events queued; returns how many.
+int TakeEvents(int64_t now) {
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event, now);
+  int taken = 0;
+  for (; SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; ++taken) HandleEvent(event, now);
+  return taken;
 }
 
 // SDL's wait for the next event. SDL 2 pumps the system's events on its way
@@ -81,24 +87,31 @@ bool WaitForEvent(SDL_Event& event, int ms) {
 
 // Sleeps until then, or until an event comes; takes what came. SDL's wait
 // counts whole milliseconds: the part of one left over is slept on the
-// clock, unless runOff says the caller runs it off itself.
+// clock, unless runOff says the caller runs it off itself. While a
+// controller is plugged in the sleep goes in steps of PadLookMicros, the
+// controllers looked at after each.
 void WaitForEventsUntil(int64_t until, bool runOff) {
-  const int64_t now = ClockMicros();
-  if (until <= now) return;
-  const int64_t ms = (until - now) / 1000;
-  if (ms <= 0) {
-    if (!runOff) ClockSleepUntil(until);
-    return;
+  for (;;) {
+    const int64_t now = ClockMicros();
+    if (until <= now) return;
+    const int64_t step = GamepadsOpen() && until - now > PadLookMicros ? now + PadLookMicros : until;
+    const int64_t ms = (step - now) / 1000;
+    if (ms <= 0) {
+      if (!runOff) ClockSleepUntil(until);
+      return;
+    }
+    SDL_Event event;
+    const bool came = WaitForEvent(event, int(ms));
+    UpdateGamepads();
+    // SDL's wait has pumped the events on its way in and when one came: the
+    // next poll need not pump again this frame.
+    const int64_t woken = ClockMicros();
+    LastPump = woken;
+    if (came) HandleEvent(event, woken);
+    const int taken = TakeEvents(woken);
+    InputRepeats(woken);
+    if (came || taken > 0 || step == until) return;
   }
-  SDL_Event event;
-  const bool came = WaitForEvent(event, int(ms));
-  // SDL's wait has pumped the events on its way in and when one came: the
-  // next poll need not pump again this frame.
-  const int64_t woken = ClockMicros();
-  LastPump = woken;
-  if (came) HandleEvent(event, woken);
-  TakeEvents(woken);
-  InputRepeats(woken);
 }
 
 // What a sleep inside a wait must wake for besides events: a present the
@@ -118,11 +131,11 @@ int64_t WakeFor(int64_t now, int64_t deadline) {
 void HoldWhileInactive() {
   while (GameHeld()) {
     SDL_Event event;
-    if (WaitForEvent(event, int(HeldLookMicros / 1000))) {
-      const int64_t woken = ClockMicros();
-      HandleEvent(event, woken);
-      TakeEvents(woken);
-    }
+    const bool came = WaitForEvent(event, int(HeldLookMicros / 1000));
+    UpdateGamepads();
+    const int64_t woken = ClockMicros();
+    if (came) HandleEvent(event, woken);
+    TakeEvents(woken);
     CheckInterrupt();
     if (PresentWaiting()) PresentPicture(ClockMicros());
   }
@@ -138,6 +151,7 @@ void PumpEvents(int64_t now) {
   LastPump = now;
   // One pump, then the queue emptied: each SDL_PollEvent would pump again.
   SDL_PumpEvents();
+  UpdateGamepads();
   TakeEvents(now);
   InputRepeats(now);
 }
