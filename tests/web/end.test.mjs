@@ -20,6 +20,17 @@ async function ended(page) {
   }));
 }
 
+// A page in a browser that lacks one of its interfaces (the property of
+// window taken away before the page's own scripts run), shown and started.
+async function pageWithout(property) {
+  const context = await web.browser.newContext();
+  await context.addInitScript((name) => Object.defineProperty(window, name, {value: undefined}), property);
+  const page = await openPage(web.browser, web.url, context);
+  await pictureShown(page);
+  await page.keyboard.press('Enter');
+  return page;
+}
+
 const sound = (page) => page.evaluate(() => {
   const s = Module.blockwellSound;
   return s && {kind: s.kind, rate: s.rate, channels: s.channels, played: s.played, received: s.received, audible: s.audible, fine: s.fine};
@@ -68,11 +79,7 @@ test('the music reaches the worklet at 10000 Hz, non-silent, while the game runs
 });
 
 test('without an AudioWorklet a ScriptProcessor plays the music', async () => {
-  const context = await web.browser.newContext();
-  await context.addInitScript(() => Object.defineProperty(window, 'AudioWorkletNode', {value: undefined}));
-  const page = await openPage(web.browser, web.url, context);
-  await pictureShown(page);
-  await page.keyboard.press('Enter');
+  const page = await pageWithout('AudioWorkletNode');
   await page.waitForTimeout(500);
   const start = await sound(page);
   await page.waitForTimeout(2000);
@@ -82,7 +89,7 @@ test('without an AudioWorklet a ScriptProcessor plays the music', async () => {
   const played = end.played - start.played;
   assert.ok(played > 18000 && played < 22000, `played ${played}`);
   assert.deepEqual(page.problems, []);
-  await context.close();
+  await page.context().close();
 });
 
 test('the PC speaker is mono in 64 steps', async () => {
@@ -142,15 +149,11 @@ test('a stored table that is too short ends the program with the run-time error 
 });
 
 test('without the browser\'s storage the game runs and the page says the scores are not kept', async () => {
-  const context = await web.browser.newContext();
-  await context.addInitScript(() => Object.defineProperty(window, 'indexedDB', {value: undefined}));
-  const page = await openPage(web.browser, web.url, context);
-  await pictureShown(page);
-  await page.keyboard.press('Enter');
+  const page = await pageWithout('indexedDB');
   await page.waitForTimeout(600);
   assert.match(await page.textContent('#notice'), /scores will not be kept/);
   assert.deepEqual(page.problems, []);
-  await context.close();
+  await page.context().close();
 });
 
 // The keys the game takes are kept from the browser (no scrolling, no

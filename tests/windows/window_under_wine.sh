@@ -5,6 +5,16 @@
 # (Alt+F4); without his.dat its run-time error comes in a message box.
 
 x_start
+
+# Waits up to 10 s for the game to end; sets ENDED to its exit code, or to
+# nothing while it still runs.
+wait_for_game() {
+  ENDED=""
+  for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$GAME_PID" 2>/dev/null && return
+  wait "$GAME_PID"
+  ENDED=$?
+}
 mkdir -p "$WORK/window"
 cp "$NATIVE/his.dat" "$NATIVE/endless.mod" "$WORK/window/"
 # Started from no console (stdin not one): no prompt, sound device 1,
@@ -51,13 +61,11 @@ else
   # There is no window manager on Xvfb: Alt+F4 is the close wine's own
   # window handling turns into the window's close message.
   xdotool key --window "$WINDOW" alt+F4 2>/dev/null
-  for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$GAME_PID" 2>/dev/null; then
+  wait_for_game
+  if [ -z "$ENDED" ]; then
     fail "window: the game did not end when its window was closed"
   else
-    wait "$GAME_PID"
-    code=$?
-    [ "$code" = 1 ] && pass "window: closing it ends the game with 1" || fail "window: closed, the game ended with $code"
+    [ "$ENDED" = 1 ] && pass "window: closing it ends the game with 1" || fail "window: closed, the game ended with $ENDED"
   fi
   GAME_PID=""
 fi
@@ -76,15 +84,13 @@ else
   import -window "$BOX" "$WORK/window-error-box.png"
   cp "$WORK/window-error-box.png" "$WIN/" 2>/dev/null
   xdotool key --window "$BOX" Return 2>/dev/null
-  for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$GAME_PID" 2>/dev/null; then
+  wait_for_game
+  if [ -z "$ENDED" ]; then
     fail "window: the game did not end when its error box was acknowledged"
   else
-    wait "$GAME_PID"
-    code=$?
-    [ "$code" = 2 ] && grep -q "^Runtime error 2 " "$WORK/no-table/err.log" &&
+    [ "$ENDED" = 2 ] && grep -q "^Runtime error 2 " "$WORK/no-table/err.log" &&
       pass "window: a missing his.dat shown in a message box; exit code 2 once acknowledged" ||
-      fail "window: a missing his.dat: exit code $code ($(head -1 "$WORK/no-table/err.log"))"
+      fail "window: a missing his.dat: exit code $ENDED ($(head -1 "$WORK/no-table/err.log"))"
   fi
 fi
 GAME_PID=""

@@ -72,17 +72,27 @@ int TakeEvents(int64_t now) {
   return taken;
 }
 
-// SDL's wait for the next event. SDL 2 pumps the system's events on its way
-// into a wait unless a poll sentinel is queued, and then again, at once,
-// before it sleeps: each pump a round of system calls (the display
-// connection, the controllers' hot-plug watch), and a game waits some 70
-// times a second. The sentinel queued here spares the first pump, which
-// could find nothing the second does not; events still wake the wait.
-bool WaitForEvent(SDL_Event& event, int ms) {
+// One of SDL's waits for the next event, at most ms long, then whatever
+// came (the controllers' news too) taken; true when anything came. SDL 2
+// pumps the system's events on its way into a wait unless a poll sentinel
+// is queued, and then again, at once, before it sleeps: each pump a round
+// of system calls (the display connection, the controllers' hot-plug
+// watch), and a game waits some 70 times a second. The sentinel queued
+// here spares the first pump, which could find nothing the second does
+// not; events still wake the wait.
+bool WaitAndTake(int ms) {
   SDL_Event sentinel{};
   sentinel.type = SDL_POLLSENTINEL;
   SDL_PushEvent(&sentinel);
-  return SDL_WaitEventTimeout(&event, ms) != 0;
+  SDL_Event event;
+  const bool came = SDL_WaitEventTimeout(&event, ms) != 0;
+  UpdateGamepads();
+  // The wait has pumped the events on its way in and when one came: the
+  // next poll need not pump again this frame.
+  const int64_t woken = ClockMicros();
+  LastPump = woken;
+  if (came) HandleEvent(event, woken);
+  return TakeEvents(woken) > 0 || came;
 }
 
 // Sleeps until then, or until an event comes; takes what came. SDL's wait
@@ -100,17 +110,9 @@ void WaitForEventsUntil(int64_t until, bool runOff) {
       if (!runOff) ClockSleepUntil(until);
       return;
     }
-    SDL_Event event;
-    const bool came = WaitForEvent(event, int(ms));
-    UpdateGamepads();
-    // SDL's wait has pumped the events on its way in and when one came: the
-    // next poll need not pump again this frame.
-    const int64_t woken = ClockMicros();
-    LastPump = woken;
-    if (came) HandleEvent(event, woken);
-    const int taken = TakeEvents(woken);
-    InputRepeats(woken);
-    if (came || taken > 0 || step == until) return;
+    const bool came = WaitAndTake(int(ms));
+    InputRepeats(ClockMicros());
+    if (came || step == until) return;
   }
 }
 
@@ -130,12 +132,7 @@ int64_t WakeFor(int64_t now, int64_t deadline) {
 // and a window uncovered meanwhile is drawn again.
 void HoldWhileInactive() {
   while (GameHeld()) {
-    SDL_Event event;
-    const bool came = WaitForEvent(event, int(HeldLookMicros / 1000));
-    UpdateGamepads();
-    const int64_t woken = ClockMicros();
-    if (came) HandleEvent(event, woken);
-    TakeEvents(woken);
+    WaitAndTake(int(HeldLookMicros / 1000));
     CheckInterrupt();
     if (PresentWaiting()) PresentPicture(ClockMicros());
   }
