@@ -32,8 +32,12 @@ x_cleanup() {
 }
 trap x_cleanup EXIT
 
+# -noreset: left to itself the server starts over whenever its last client
+# leaves, and a client that connects in that moment is refused. A test's
+# game is often the only client, as when a message box it showed closes just
+# before it opens its window.
 x_start() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
   [ -s "$WORK/display" ] || { echo "$NAME: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
