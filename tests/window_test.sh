@@ -143,9 +143,12 @@ fi
 
 # 2. Ctrl+C in the window.
 if start_game "ctrl+c"; then
-  # The window is gone before the key-ups arrive: xdotool says so.
+  # The window is gone before the key-ups arrive: xdotool says so, and
+  # leaves both keys held on the server, which would greet the next game
+  # with Ctrl+C. They are let go of on the server itself.
   xdotool key --window "$WINDOW" ctrl+c 2>/dev/null
   expect_exit_1 "Ctrl+C in the window"
+  xdotool keyup ctrl+c 2>/dev/null
 fi
 
 # 3. Ctrl+C on the terminal: SIGINT.
