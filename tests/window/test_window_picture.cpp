@@ -14,13 +14,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_geometry.h"
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_process.h"
+#include "platform/sdl/sdl_scaler.h"
 
 namespace {
 
@@ -200,20 +203,61 @@ TEST_F(WindowPicture, PresentsInQuickSuccessionEndOnTheLastPicture) {
   EXPECT_TRUE(last == SeenWhole());
 }
 
-// A wider window: the 4:3 picture in the middle, black bars beside it.
-TEST_F(WindowPicture, AWiderWindowGetsBlackBars) {
+// Sizes the game's window and waits until its pixels have that size.
+bool SizeWindow(int w, int h) {
   SDL_Window* window = PictureWindow();
-  ASSERT_NE(window, nullptr);
-  Fill(0, 0, ScreenWidth, ScreenHeight, 15);  // white in the default palette
-  SDL_SetWindowSize(window, 1280, 720);
-  bool sized = false;
-  for (int n = 0; n < 200 && !sized; ++n) {
+  if (!window) return false;
+  SDL_SetWindowSize(window, w, h);
+  for (int n = 0; n < 200; ++n) {
     WaitMilliseconds(10);
     WindowPixels now;
-    ASSERT_TRUE(ReadWindowPixels(now.Pixels, now.W, now.H));
-    sized = now.W == 1280;
+    if (!ReadWindowPixels(now.Pixels, now.W, now.H)) return false;
+    if (now.W == w && now.H == h) return true;
   }
-  ASSERT_TRUE(sized) << "the window did not take its new size";
+  return false;
+}
+
+// The game's own stretch, pixel for pixel: each window pixel is the mix of
+// the source pixels under it (a nearest pre-scale, then a linear blend where
+// a window pixel straddles two), worked out here pixel by pixel from the
+// taps. At the usual size each pixel is copied whole across and the rows
+// are mixed before the copies; at an odd size the columns are mixed too.
+TEST_F(WindowPicture, TheOwnStretchMixesEachPixelFromTheSourcePixelsUnderIt) {
+  if (std::string(PicturePath()) != "software") GTEST_SKIP() << "the renderer's filter is the graphics card's own";
+  for (int i = 0; i < 256; ++i) SetPaletteColor(uint8_t(i), uint8_t(i & 63), uint8_t((i * 5) & 63), uint8_t(i >> 2));
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) Framebuffer[y * ScreenWidth + x] = uint8_t(x * 7 + y * 13);
+  auto colour = [](int x, int y) {
+    const uint8_t i = Framebuffer[y * ScreenWidth + x];
+    return uint32_t((Palette[i][0] * 255 + 31) / 63) << 16 | uint32_t((Palette[i][1] * 255 + 31) / 63) << 8 |
+           uint32_t((Palette[i][2] * 255 + 31) / 63);
+  };
+  for (const auto& [w, h] : {std::pair{960, 720}, std::pair{1000, 750}}) {
+    ASSERT_TRUE(SizeWindow(w, h)) << w << " x " << h;
+    PresentPicture(ClockMicros());
+    const WindowPixels window = Window();
+    const PictureRect dest = PictureDestination(w, h);
+    std::vector<ScaleTap> columns(size_t(dest.W)), rows(size_t(dest.H));
+    BuildScaleTaps(columns.data(), dest.W, ScreenWidth, PreScaleFactor(dest.W, ScreenWidth, 0));
+    BuildScaleTaps(rows.data(), dest.H, ScreenHeight, PreScaleFactor(dest.H, ScreenHeight, 0));
+    int wrong = 0;
+    for (int y = 0; y < dest.H; ++y)
+      for (int x = 0; x < dest.W; ++x) {
+        const ScaleTap c = columns[size_t(x)], r = rows[size_t(y)];
+        const uint32_t above = BlendPixel(colour(c.A, r.A), colour(c.B, r.A), uint32_t(c.Weight));
+        const uint32_t below = BlendPixel(colour(c.A, r.B), colour(c.B, r.B), uint32_t(c.Weight));
+        const uint32_t want = BlendPixel(above, below, uint32_t(r.Weight)) & 0xffffffu;
+        wrong += (window.Pixels[size_t(dest.Y + y) * size_t(w) + size_t(dest.X + x)] & 0xffffffu) != want;
+      }
+    EXPECT_EQ(wrong, 0) << w << " x " << h;
+  }
+  ASSERT_TRUE(SizeWindow(960, 720));
+}
+
+// A wider window: the 4:3 picture in the middle, black bars beside it.
+TEST_F(WindowPicture, AWiderWindowGetsBlackBars) {
+  Fill(0, 0, ScreenWidth, ScreenHeight, 15);  // white in the default palette
+  ASSERT_TRUE(SizeWindow(1280, 720)) << "the window did not take its new size";
   PresentPicture(ClockMicros());
   const WindowPixels wide = Window();
   ASSERT_EQ(wide.W, 1280);
@@ -227,13 +271,7 @@ TEST_F(WindowPicture, AWiderWindowGetsBlackBars) {
     EXPECT_EQ(at(1120, y), 0u);
     EXPECT_EQ(at(1279, y), 0u);
   }
-  SDL_SetWindowSize(window, 960, 720);
-  for (int n = 0; n < 200; ++n) {
-    WaitMilliseconds(10);
-    WindowPixels now;
-    ASSERT_TRUE(ReadWindowPixels(now.Pixels, now.W, now.H));
-    if (now.W == 960) break;
-  }
+  SizeWindow(960, 720);
 }
 
 }  // namespace

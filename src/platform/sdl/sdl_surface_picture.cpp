@@ -21,10 +21,14 @@ std::vector<ScaleTap> Columns, Rows;
 std::vector<ScaleRun> ColumnRuns;
 int ColumnRunCount = 0;
 int ColumnUniform = 0;  // the copies of each source pixel when all are alike
-// Two source rows widened to the window's width: the window rows go down
-// in order and need at most a row and the one below it.
+// Two source rows in colours, and widened to the window's width: the
+// window rows go down in order and need at most a row and the one below it.
+uint32_t Coloured[2][ScreenWidth];
+int ColouredRow[2] = {-1, -1};
 std::vector<uint32_t> Widened;
 int WidenedRow[2] = {-1, -1};
+// A blended row at the source's width, before it is widened.
+uint32_t Mixed[ScreenWidth];
 // The window rows drawn, as bands for the update.
 std::vector<SDL_Rect> Bands;
 
@@ -62,13 +66,21 @@ bool FitSurface(SDL_Surface* surface) {
   return true;
 }
 
+// Source row s in colours; made at most once a present.
+const uint32_t* ColouredSourceRow(int s, const uint32_t* colours) {
+  uint32_t* row = Coloured[s & 1];
+  if (ColouredRow[s & 1] == s) return row;
+  const uint8_t* from = ShownPicture + s * ScreenWidth;
+  for (int x = 0; x < ScreenWidth; ++x) row[x] = colours[from[x]];
+  ColouredRow[s & 1] = s;
+  return row;
+}
+
 // Source row s in colours, widened; made at most once a present.
 const uint32_t* WidenedSourceRow(int s, const uint32_t* colours) {
   uint32_t* out = &Widened[size_t(s & 1) * size_t(Dest.W)];
   if (WidenedRow[s & 1] == s) return out;
-  uint32_t row[ScreenWidth];
-  const uint8_t* from = ShownPicture + s * ScreenWidth;
-  for (int x = 0; x < ScreenWidth; ++x) row[x] = colours[from[x]];
+  const uint32_t* row = ColouredSourceRow(s, colours);
   if (ColumnUniform)
     ExpandRowUniform(row, ScreenWidth, ColumnUniform, out);
   else
@@ -82,6 +94,7 @@ const uint32_t* WidenedSourceRow(int s, const uint32_t* colours) {
 int DrawRows(SDL_Surface* drawn, const ChangedRows& changed, const uint32_t* colours) {
   Bands.clear();
   WidenedRow[0] = WidenedRow[1] = -1;
+  ColouredRow[0] = ColouredRow[1] = -1;
   int written = 0;
   for (int y = 0; y < Dest.H; ++y) {
     const ScaleTap& t = Rows[size_t(y)];
@@ -89,9 +102,16 @@ int DrawRows(SDL_Surface* drawn, const ChangedRows& changed, const uint32_t* col
     uint32_t* out =
         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawn->pixels) + size_t(Dest.Y + y) * size_t(drawn->pitch)) +
         Dest.X;
-    const uint32_t* a = WidenedSourceRow(t.A, colours);
-    const uint32_t* b = t.Weight ? WidenedSourceRow(t.B, colours) : a;
-    BlendRows(a, b, t.Weight, Dest.W, out);
+    if (!t.Weight) {
+      std::memcpy(out, WidenedSourceRow(t.A, colours), size_t(Dest.W) * sizeof(uint32_t));
+    } else if (ColumnUniform) {
+      // Each pixel is copied whole across, so the rows mix alike before
+      // the copies as after, and only the source row's pixels are mixed.
+      BlendRows(ColouredSourceRow(t.A, colours), ColouredSourceRow(t.B, colours), t.Weight, ScreenWidth, Mixed);
+      ExpandRowUniform(Mixed, ScreenWidth, ColumnUniform, out);
+    } else {
+      BlendRows(WidenedSourceRow(t.A, colours), WidenedSourceRow(t.B, colours), t.Weight, Dest.W, out);
+    }
     if (!Bands.empty() && Bands.back().y + Bands.back().h == Dest.Y + y)
       ++Bands.back().h;
     else
