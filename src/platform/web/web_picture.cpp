@@ -36,13 +36,16 @@ EM_JS(void, PutPicture, (const uint32_t* pixels, int w, int h, int first, int la
   if (!Module.blockwellPicture) {
     const canvas = document.getElementById('screen');
     const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
-    Module.blockwellPicture = {context, image: context.createImageData(w, h)};
+    Module.blockwellPicture = {context, image: null};
   }
   const picture = Module.blockwellPicture;
   // When the page first showed a picture, for the page's figures.
   if (!Module.blockwellFirstPicture) Module.blockwellFirstPicture = performance.now();
-  const from = first * w * 4, to = (last + 1) * w * 4;
-  picture.image.data.set(HEAPU8.subarray(pixels + from, pixels + to), from);
+  // The canvas takes the pixels straight from the program's memory, with
+  // no copy between; the view is made again if that memory was ever
+  // replaced by a larger one.
+  if (!picture.image || picture.image.data.buffer !== HEAPU8.buffer)
+    picture.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
   picture.context.putImageData(picture.image, 0, 0, 0, first, w, last - first + 1);
 });
 // clang-format on
