@@ -28,7 +28,27 @@ console_shows() {  # extended regex, seconds
   done
   return 1
 }
-console_type() { printf '%s' "$1" >&7; }
+# The console's terminal, the one script(1) runs its command on.
+console_tty() {
+  local script child
+  script=$(pgrep -P "$console_pid" | head -n 1)
+  [ -n "$script" ] && child=$(pgrep -P "$script" | head -n 1)
+  [ -n "${child:-}" ] && readlink "/proc/$child/fd/0"
+}
+# Typed only once wine's console reads the terminal key by key: typed while
+# the terminal is still in its own line mode, Enter would end the
+# terminal's line and reach the console as a line feed, which is no Enter
+# to it (seen once on a loaded machine: the prompt shown, "255" echoed
+# twice, and the program still waiting).
+console_type() {
+  local tty tenths
+  for tenths in $(seq 300); do
+    tty=$(console_tty)
+    [ -n "$tty" ] && stty -F "$tty" -a 2>/dev/null | grep -qw -- -icanon && break
+    sleep 0.1
+  done
+  printf '%s' "$1" >&7
+}
 console_end() {
   exec 7>&-
   kill "$console_pid" 2>/dev/null
