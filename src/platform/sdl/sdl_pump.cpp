@@ -21,10 +21,11 @@ namespace {
 // picture gains by coming that much sooner.
 constexpr int64_t FrameWakeSlackMicros = 2000;
 // A signal does not wake SDL's wait, so a sleep looks for one at least
-// this often.
-constexpr int64_t InterruptLookMicros = 20000;
-// A game put away has nothing else to wake for: it looks less often, and a
-// signal still ends it within a tenth of a second.
+// this often: Ctrl+C on the terminal ends the game within a tenth of a
+// second, and the menu's 30 ms waits and the title's 22 ms ones take one
+// wake-up each instead of two.
+constexpr int64_t InterruptLookMicros = 100000;
+// A game put away has nothing else to wake for, and looks as often.
 constexpr int64_t HeldLookMicros = 100000;
 // A controller's buttons do not wake SDL's wait: while one is plugged in a
 // wait looks at them this often (SDL's own way would be every millisecond).
