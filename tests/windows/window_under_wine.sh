@@ -15,13 +15,28 @@ wait_for_game() {
   wait "$GAME_PID"
   ENDED=$?
 }
+# Waits up to $1 seconds for a window named blockwell and prints its id.
+# One xdotool search can end at once, empty: wine makes and drops windows
+# of its own while a program starts, and one gone while xdotool looks at it
+# is an X error that ends xdotool (seen once: the game's window was then
+# taken for the error box of the next part). So it is asked again until
+# the time is up.
+game_window() {
+  local end=$((SECONDS + $1)) id
+  while [ "$SECONDS" -lt "$end" ]; do
+    id=$(xdotool search --name '^blockwell$' 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
 mkdir -p "$WORK/window"
 cp "$NATIVE/his.dat" "$NATIVE/endless.mod" "$WORK/window/"
 # Started from no console (stdin not one): no prompt, sound device 1,
 # which SDL's dummy driver takes here.
 (cd "$WORK/window" && SDL_AUDIODRIVER=dummy exec wine "$WIN/blockwell.exe" </dev/null >out.log 2>err.log) &
 GAME_PID=$!
-WINDOW=$(timeout 60 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
+WINDOW=$(game_window 60)
 
 # The share of pixels of a screenshot that are not black, in thousandths.
 # (The title is mostly black: its logo and line are about 3 %; the menu's
@@ -32,6 +47,11 @@ lit_permille() {
 
 if [ -z "$WINDOW" ]; then
   fail "window: none opened within 60 s ($(head -2 "$WORK/window/err.log" | tr '\n' ' '))"
+  # Not to be taken for the next part's box.
+  kill -KILL "$GAME_PID" 2>/dev/null
+  wait "$GAME_PID" 2>/dev/null
+  wineserver -k 2>/dev/null
+  GAME_PID=""
 else
   sleep 2.5 # the title's first sweep
   import -window "$WINDOW" "$WORK/window-title.png"
@@ -76,7 +96,7 @@ mkdir -p "$WORK/no-table"
 cp "$NATIVE/endless.mod" "$WORK/no-table/"
 (cd "$WORK/no-table" && SDL_AUDIODRIVER=dummy exec wine "$WIN/blockwell.exe" </dev/null >out.log 2>err.log) &
 GAME_PID=$!
-BOX=$(timeout 60 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
+BOX=$(game_window 60)
 if [ -z "$BOX" ]; then
   fail "window: no message box for a missing his.dat ($(head -1 "$WORK/no-table/err.log"))"
 else
