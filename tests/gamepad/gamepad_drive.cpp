@@ -110,7 +110,11 @@ void Drive() {
     for (int i = 0; i < 6; ++i) Press(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 80);
     Press(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
     Press(pad, SDL_CONTROLLER_BUTTON_B);
-    Press(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 400);
+    // Before the next piece is steered it must be there: a slow build on
+    // a busy machine took longer than 0.4 s over the landing, and the
+    // third piece's presses all came before it. After the last one the
+    // picture is taken soon, before the piece after it falls far.
+    Press(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, piece < 2 ? 1200 : 400);
   }
   Mark("steered");
 
