@@ -118,6 +118,20 @@ class WindowPicture : public ::testing::Test {
       for (int x = x0; x < x0 + w && x < ScreenWidth; ++x) Framebuffer[y * ScreenWidth + x] = colour;
   }
 
+  // A picture whose neighbouring pixels all differ, in colours of their own.
+  static void DrawPattern() {
+    for (int i = 0; i < 256; ++i) SetPaletteColor(uint8_t(i), uint8_t(i & 63), uint8_t((i * 5) & 63), uint8_t(i >> 2));
+    for (int y = 0; y < ScreenHeight; ++y)
+      for (int x = 0; x < ScreenWidth; ++x) Framebuffer[y * ScreenWidth + x] = uint8_t(x * 7 + y * 13);
+  }
+
+  // The window colour (0xRRGGBB) of the picture's pixel (x, y).
+  static uint32_t ColourAt(int x, int y) {
+    const uint8_t i = Framebuffer[y * ScreenWidth + x];
+    return uint32_t((Palette[i][0] * 255 + 31) / 63) << 16 | uint32_t((Palette[i][1] * 255 + 31) / 63) << 8 |
+           uint32_t((Palette[i][2] * 255 + 31) / 63);
+  }
+
   // The window's pixel under the middle of source pixel (x, y), with the
   // picture filling the 960 x 720 window: 3 by 3.6 window pixels a pixel.
   static uint32_t At(const WindowPixels& window, int x, int y) {
@@ -176,19 +190,12 @@ TEST_F(WindowPicture, APaletteTurnReachesPixelsThatJustTookTheColour) {
 // Every picture pixel lands where it belongs: a pattern whose neighbours
 // all differ, checked under the middle of each pixel.
 TEST_F(WindowPicture, EveryPixelShowsItsColourInItsPlace) {
-  for (int i = 0; i < 256; ++i) SetPaletteColor(uint8_t(i), uint8_t(i & 63), uint8_t((i * 5) & 63), uint8_t(i >> 2));
-  for (int y = 0; y < ScreenHeight; ++y)
-    for (int x = 0; x < ScreenWidth; ++x) Framebuffer[y * ScreenWidth + x] = uint8_t(x * 7 + y * 13);
+  DrawPattern();
   PresentPicture(ClockMicros());
   const WindowPixels window = Window();
   int wrong = 0;
   for (int y = 0; y < ScreenHeight; ++y)
-    for (int x = 0; x < ScreenWidth; ++x) {
-      const uint8_t i = uint8_t(x * 7 + y * 13);
-      const uint32_t want = uint32_t((Palette[i][0] * 255 + 31) / 63) << 16 |
-                            uint32_t((Palette[i][1] * 255 + 31) / 63) << 8 | uint32_t((Palette[i][2] * 255 + 31) / 63);
-      wrong += At(window, x, y) != want;
-    }
+    for (int x = 0; x < ScreenWidth; ++x) wrong += At(window, x, y) != ColourAt(x, y);
   EXPECT_EQ(wrong, 0);
 }
 
@@ -224,14 +231,7 @@ bool SizeWindow(int w, int h) {
 // are mixed before the copies; at an odd size the columns are mixed too.
 TEST_F(WindowPicture, TheOwnStretchMixesEachPixelFromTheSourcePixelsUnderIt) {
   if (std::string(PicturePath()) != "software") GTEST_SKIP() << "the renderer's filter is the graphics card's own";
-  for (int i = 0; i < 256; ++i) SetPaletteColor(uint8_t(i), uint8_t(i & 63), uint8_t((i * 5) & 63), uint8_t(i >> 2));
-  for (int y = 0; y < ScreenHeight; ++y)
-    for (int x = 0; x < ScreenWidth; ++x) Framebuffer[y * ScreenWidth + x] = uint8_t(x * 7 + y * 13);
-  auto colour = [](int x, int y) {
-    const uint8_t i = Framebuffer[y * ScreenWidth + x];
-    return uint32_t((Palette[i][0] * 255 + 31) / 63) << 16 | uint32_t((Palette[i][1] * 255 + 31) / 63) << 8 |
-           uint32_t((Palette[i][2] * 255 + 31) / 63);
-  };
+  DrawPattern();
   for (const auto& [w, h] : {std::pair{960, 720}, std::pair{1000, 750}}) {
     ASSERT_TRUE(SizeWindow(w, h)) << w << " x " << h;
     PresentPicture(ClockMicros());
@@ -244,8 +244,8 @@ TEST_F(WindowPicture, TheOwnStretchMixesEachPixelFromTheSourcePixelsUnderIt) {
     for (int y = 0; y < dest.H; ++y)
       for (int x = 0; x < dest.W; ++x) {
         const ScaleTap c = columns[size_t(x)], r = rows[size_t(y)];
-        const uint32_t above = BlendPixel(colour(c.A, r.A), colour(c.B, r.A), uint32_t(c.Weight));
-        const uint32_t below = BlendPixel(colour(c.A, r.B), colour(c.B, r.B), uint32_t(c.Weight));
+        const uint32_t above = BlendPixel(ColourAt(c.A, r.A), ColourAt(c.B, r.A), uint32_t(c.Weight));
+        const uint32_t below = BlendPixel(ColourAt(c.A, r.B), ColourAt(c.B, r.B), uint32_t(c.Weight));
         const uint32_t want = BlendPixel(above, below, uint32_t(r.Weight)) & 0xffffffu;
         wrong += (window.Pixels[size_t(dest.Y + y) * size_t(w) + size_t(dest.X + x)] & 0xffffffu) != want;
       }

@@ -23,10 +23,9 @@ constexpr int64_t FrameWakeSlackMicros = 2000;
 // A signal does not wake SDL's wait, so a sleep looks for one at least
 // this often: Ctrl+C on the terminal ends the game within a tenth of a
 // second, and the menu's 30 ms waits and the title's 22 ms ones take one
-// wake-up each instead of two.
+// wake-up each instead of two. A game put away, with nothing else to wake
+// for, looks as often.
 constexpr int64_t InterruptLookMicros = 100000;
-// A game put away has nothing else to wake for, and looks as often.
-constexpr int64_t HeldLookMicros = 100000;
 // A controller's buttons do not wake SDL's wait: while one is plugged in a
 // wait looks at them this often (SDL's own way would be every millisecond).
 constexpr int64_t PadLookMicros = 5000;
@@ -133,7 +132,7 @@ int64_t WakeFor(int64_t now, int64_t deadline) {
 // and a window uncovered meanwhile is drawn again.
 void HoldWhileInactive() {
   while (GameHeld()) {
-    WaitAndTake(int(HeldLookMicros / 1000));
+    WaitAndTake(int(InterruptLookMicros / 1000));
     CheckInterrupt();
     if (PresentWaiting()) PresentPicture(ClockMicros());
   }
