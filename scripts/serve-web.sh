@@ -6,6 +6,5 @@ cd "$(dirname "$0")/../build-web"
 [ -f index.html ] || { echo "No page yet: run scripts/build-web.sh first." >&2; exit 1; }
 port=${1:-8017}
 # The loopback address only: nothing beyond this machine reaches the page.
-address=127.0.0.1
-echo "blockwell in a browser: http://$address:$port/"
-exec python3 -m http.server --bind "$address" "$port"
+# The server says the page's address itself as it starts.
+exec python3 -u -m http.server --bind 127.0.0.1 "$port"
