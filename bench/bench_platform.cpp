@@ -138,14 +138,27 @@ void BenchAnimations() {
   Report("title_first_sweep", NowMs() - t0);
 }
 
+// Game passes as the game loop runs them, no key coming: each looks at the
+// keys and is paced, and the passes before the next tick go by in one wait.
+// Ends after ticks ticks, or once more than ms have gone by.
+void RunGamePasses(int ticks, double ms) {
+  const double t0 = NowMs();
+  int pass = 0;
+  for (int tick = 0; tick < ticks && NowMs() - t0 < ms;) {
+    if (++pass == 1000) {
+      pass = 0;
+      ++tick;
+    }
+    KeyWaiting();
+    PaceGamePass();
+    pass += PaceIdlePasses(999 - pass);
+  }
+}
+
 void BenchPace() {
   PaceGamePass();  // the pace starts from here
   const double t0 = NowMs(), c0 = CpuMs();
-  for (int tick = 0; tick < 100; ++tick)
-    for (int pass = 0; pass < 1000; ++pass) {
-      KeyWaiting();
-      PaceGamePass();
-    }
+  RunGamePasses(100, 1e9);
   const double wall = NowMs() - t0;
   Report("pace_100_ticks", wall);
   Report("pace_cpu_percent", (CpuMs() - c0) / wall * 100.0);
@@ -160,10 +173,7 @@ void BenchController() {
     const double t0 = NowMs(), c0 = CpuMs();
     if (game) {
       PaceGamePass();
-      while (NowMs() - t0 < 5000) {
-        KeyWaiting();
-        PaceGamePass();
-      }
+      RunGamePasses(1 << 30, 5000);
     } else {
       while (NowMs() - t0 < 5000) WaitMilliseconds(50);
     }

@@ -1,7 +1,7 @@
 // The page's waits and pace, timed in the browser: WaitMilliseconds of a few
 // lengths with the picture open (a pixel changed before each, so a present
-// happens inside it), and 100 timer ticks of game passes. Prints one line
-// per figure and "done".
+// happens inside it), and 100 timer ticks of game passes as the game runs
+// them. Prints one line per figure and "done".
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -28,10 +28,21 @@ void TimeWaits(int ms, int count, bool present) {
               double(over.back()) / 1000.0);
 }
 
+// As the game loop runs its passes with no key coming: each looks at the
+// keys and is paced, and the passes before the next tick go by in one wait.
 void TimePace(int ticks) {
   PaceReset();
   int64_t start = MicrosNow();
-  for (int i = 0; i < ticks * 1000; ++i) PaceGamePass();
+  int pass = 0;
+  for (int tick = 0; tick < ticks;) {
+    if (++pass == 1000) {
+      pass = 0;
+      ++tick;
+    }
+    KeyWaiting();
+    PaceGamePass();
+    pass += PaceIdlePasses(999 - pass);
+  }
   std::printf("pace %d ticks: %.3f s\n", ticks, double(MicrosNow() - start) / 1e6);
 }
 

@@ -100,6 +100,9 @@ void RunGame() {
     }
     // The pass length: 1000 of them make one tick of the PC timer.
     PaceGamePass();
+    // Until the next tick a pass does nothing but look for a key, so those
+    // passes go by in one wait, which a key ends at its own pass.
+    pollCount = int16_t(pollCount + PaceIdlePasses(PassesPerGameTick - 1 - pollCount));
   }
 }
 

@@ -24,11 +24,24 @@ bool PaceSkipClock() {
   return true;
 }
 
-int64_t PaceStep(int64_t now) {
+int64_t PaceIdleFrom(int64_t now) {
   if (!Started || now - Deadline > PaceResyncMicros) {
     Started = true;
     Deadline = now;
   }
+  return Deadline;
+}
+
+int PaceIdleOver(int64_t now, int most) {
+  if (most <= 0 || !Started || now <= Deadline) return 0;
+  const int64_t over = (now - Deadline) / GamePassMicroseconds;
+  const int passes = over < most ? int(over) : most;
+  Deadline += int64_t(passes) * GamePassMicroseconds;
+  return passes;
+}
+
+int64_t PaceStep(int64_t now) {
+  PaceIdleFrom(now);
   Deadline += GamePassMicroseconds;
   int64_t ahead = Deadline - now;
   return ahead >= PaceLeadMicros ? ahead : 0;

@@ -30,3 +30,11 @@ int64_t PaceStep(int64_t now);
 // moved on), false when this pass must read it and take PaceStep.
 bool PaceSkipClock();
 void PaceReset();
+
+// Passes that only look for a key, taken together in one wait
+// (PaceIdlePasses): where the pace stands at now, the moment the current
+// pass ends, started or taken from the clock again as PaceStep would.
+int64_t PaceIdleFrom(int64_t now);
+// How many of the most idle passes after that moment are over by now
+// (0..most); the deadline moves on by them, as if each had been paced.
+int PaceIdleOver(int64_t now, int most);

@@ -72,6 +72,12 @@ ClockReading ReadClock();
 // that 1000 passes last one PC timer tick on any machine.
 constexpr int GamePassMicroseconds = 55;
 void PaceGamePass();
+// Up to most passes of the game loop that do nothing but find no key
+// waiting, as most rounds of KeyWaiting() and PaceGamePass() would be, in
+// one wait: a key ends it at the pass it comes in, and the picture is shown
+// meanwhile as those passes would show it. Returns how many passes went by
+// (0..most); the pass after them looks at the keys itself.
+int PaceIdlePasses(int most);
 
 // ---- Random numbers -----------------------------------------------------------------
 

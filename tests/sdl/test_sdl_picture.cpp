@@ -100,4 +100,32 @@ TEST(SdlPace, PassesWithoutTheClockKeepThePaceAndTheLead) {
   EXPECT_LE(now - start, 55000);
 }
 
+// The passes before the next tick, taken in one wait: counted from where the
+// pace stands, whole passes only and never more than asked for, and the pace
+// goes on from after them, so that a pass and 999 idle ones last one tick.
+TEST(SdlPace, IdlePassesGoByFromWhereThePaceStands) {
+  PaceReset();
+  const int64_t start = 3000000;
+  EXPECT_EQ(PaceStep(start), 0);
+  const int64_t from = PaceIdleFrom(start);
+  EXPECT_EQ(from, start + 55);  // the end of the pass just run
+  struct Step {
+    int64_t At;  // from from
+    int Most;
+    int Want;
+  } steps[] = {
+      {-40, 999, 0},            // a key before the pass is over
+      {54, 999, 0},             // none over yet
+      {10 * 55 + 54, 999, 10},  // ten whole passes
+      {10 * 55 + 54, 989, 0},   // the same moment: nothing new
+      {700 * 55, 20, 20},       // no more than asked for
+      {999 * 55 + 3, 969, 969},
+  };
+  for (const Step& s : steps) EXPECT_EQ(PaceIdleOver(from + s.At, s.Most), s.Want) << s.At;
+  EXPECT_EQ(PaceIdleFrom(from + 999 * 55 + 3), start + 1000 * 55);
+  EXPECT_EQ(PaceIdleOver(from + 2000000, 0), 0);
+  // After a long wait the pace starts again from the clock.
+  EXPECT_EQ(PaceIdleFrom(from + 2000000), from + 2000000);
+}
+
 }  // namespace

@@ -310,6 +310,14 @@ void PaceGamePass() {
   if (LimitMicros >= 0 && Now > LimitMicros) throw ScriptEnded{"time limit reached"};
 }
 
+// One pass at a time, each exactly as the game loop runs it: the scripts'
+// keys and pictures come at the very passes they always did.
+int PaceIdlePasses(int most) {
+  int passes = 0;
+  for (; passes < most && !KeyWaiting(); ++passes) PaceGamePass();
+  return passes;
+}
+
 void SeedRandomFromClock() {
   // The script's seed and the virtual time of day together, so a run is
   // exactly repeatable and every game still gets its own sequence.

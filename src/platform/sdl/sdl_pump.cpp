@@ -201,6 +201,36 @@ void PaceGamePass() {
     ClockSleepUntil(now + sleep);
 }
 
+int PaceIdlePasses(int most) {
+  if (most <= 0) return 0;
+  if (!PictureOpen()) {
+    int passes = 0;
+    for (; passes < most && !KeyWaiting(); ++passes) PaceGamePass();
+    return passes;
+  }
+  HoldWhileInactive();
+  CheckInterrupt();
+  int64_t now = ClockMicros();
+  // The passes end at these moments, one a pass from where the pace stands;
+  // the wait ends with the last of them, or at the one a key comes in.
+  const int64_t end = PaceIdleFrom(now) + int64_t(most) * GamePassMicroseconds;
+  for (;;) {
+    // What each of those passes' KeyWaiting would do: the events once a
+    // frame, the picture when it is due.
+    if (now - LastPump >= FrameMicros) {
+      PumpEvents(now);
+      CheckInterrupt();
+    }
+    if (BiosKeyWaiting() || now >= end) break;
+    PresentIfDue(now);
+    WaitForEventsUntil(WakeFor(now, end), false);
+    CheckInterrupt();
+    HoldWhileInactive();
+    now = ClockMicros();
+  }
+  return PaceIdleOver(now, most);
+}
+
 // Called once every game pass: the clock is looked at every time, the
 // events only once a frame. While a key waits the game is about to act on
 // it, so the picture waits for the pass after, which shows the key's effect.

@@ -27,6 +27,8 @@ void PresentPicture(int64_t now);
 void PresentIfDue(int64_t now);
 void ShowSoon();
 int64_t NextPresentAt();
+// True when a present would change what the canvas shows.
+bool PresentWaiting();
 void ClosePicture();
 void ToggleFullScreen();
 // The picture as a PNG file, handed to the browser as a download.

@@ -160,6 +160,10 @@ void PresentPicture(int64_t now) {
   if (first >= 0) PutPicture(Pixels, ScreenWidth, ScreenHeight, first, last);
 }
 
+bool PresentWaiting() {
+  return Open && (Redraw || Soon || PaletteChanged || std::memcmp(Shown, Framebuffer, sizeof Shown) != 0);
+}
+
 void PresentIfDue(int64_t now) {
   if (Soon || now - LastPresent >= FrameMicros) PresentPicture(now);
 }

@@ -9,6 +9,7 @@
 #include "platform/machine.h"
 #include "platform/pacing.h"
 #include "platform/platform.h"
+#include "platform/typematic.h"
 #include "platform/web/web_machine.h"
 
 namespace {
@@ -152,6 +153,37 @@ void PaceGamePass() {
   SleepUntilKey(now + sleep);
   now = MicrosNow();
   PumpEvents(now);
+}
+
+int PaceIdlePasses(int most) {
+  if (most <= 0) return 0;
+  if (!PictureOpen()) {
+    int passes = 0;
+    for (; passes < most && !KeyWaiting(); ++passes) PaceGamePass();
+    return passes;
+  }
+  CheckInterrupt();
+  int64_t now = MicrosNow();
+  // The passes end at these moments, one a pass from where the pace stands;
+  // the wait ends with the last of them, or at the one a key comes in. The
+  // last millisecond the passes run off: a timer is no finer.
+  const int64_t end = PaceIdleFrom(now) + int64_t(most) * GamePassMicroseconds;
+  while (end - now >= 1000) {
+    // What each of those passes' KeyWaiting would do.
+    PumpEvents(now);
+    CheckInterrupt();
+    if (BiosKeyWaiting()) break;
+    PresentIfDue(now);
+    int64_t until = end;
+    if (PresentWaiting() && NextPresentAt() < end - FrameWakeSlackMicros) until = NextPresentAt();
+    if (TypematicNextAt() < until) until = TypematicNextAt();
+    if (now + AudioFeedMicros < until) until = now + AudioFeedMicros;
+    if (until < now + 1000) until = now + 1000;
+    SleepUntilKey(until);
+    CheckInterrupt();
+    now = MicrosNow();
+  }
+  return PaceIdleOver(now, most);
 }
 
 ClockReading ReadClock() {
