@@ -4,7 +4,7 @@
 // bench/run.sh to put beside their targets. The picture path is the one the
 // machine chooses, or BLOCKWELL_PICTURE's; it is printed as "path NAME".
 //
-// Usage: blockwell-bench-platform present-whole|present-piece|waits|animations|pace|controller
+// Usage: blockwell-bench-platform present-whole|present-piece|present-turn|waits|animations|pace|controller
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include "../tests/fixtures/game/level_zero.h"
+#include "display/palette.h"
 #include "frontend/title.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
@@ -56,6 +57,16 @@ void FillPiece(int n) {
   int x0 = 101 + n % 80;
   for (int y = 40; y < 60; ++y)
     for (int x = 101; x < 201; ++x) Framebuffer[y * ScreenWidth + x] = uint8_t(x >= x0 && x < x0 + 10 ? 40 : 0);
+}
+
+// The game screen at level 0, its background's colours turned once a
+// present: what a game waiting for keys shows on every timer tick.
+void TurnColours(int) { CyclePalette(); }
+
+void DrawLevelZeroScreen() {
+  SetUpLevelZeroGame();
+  DrawGameScreen();
+  PresentPicture(ClockMicros());
 }
 
 // Times Count presents a frame apart, after a few that fill the caches.
@@ -144,10 +155,10 @@ void BenchAnimations() {
 void RunGamePasses(int ticks, double ms) {
   const double t0 = NowMs();
   int pass = 0;
-  for (int tick = 0; tick < ticks && NowMs() - t0 < ms;) {
+  for (int tick = 0; NowMs() - t0 < ms;) {
     if (++pass == 1000) {
       pass = 0;
-      ++tick;
+      if (++tick == ticks) return;
     }
     KeyWaiting();
     PaceGamePass();
@@ -200,10 +211,11 @@ void BenchController() {
 int main(int argc, char** argv) {
   const char* part = argc == 2 ? argv[1] : "";
   const bool known = std::strcmp(part, "present-whole") == 0 || std::strcmp(part, "present-piece") == 0 ||
-                     std::strcmp(part, "waits") == 0 || std::strcmp(part, "animations") == 0 ||
+                     std::strcmp(part, "present-turn") == 0 || std::strcmp(part, "waits") == 0 || std::strcmp(part, "animations") == 0 ||
                      std::strcmp(part, "pace") == 0 || std::strcmp(part, "controller") == 0;
   if (!known) {
-    std::fprintf(stderr, "usage: %s present-whole|present-piece|waits|animations|pace|controller\n", argv[0]);
+    std::fprintf(stderr, "usage: %s present-whole|present-piece|present-turn|waits|animations|pace|controller\n",
+                 argv[0]);
     return 2;
   }
   StartPlatform();
@@ -216,6 +228,10 @@ int main(int argc, char** argv) {
     BenchPresents("present_whole", FillWhole);
   else if (std::strcmp(part, "present-piece") == 0)
     BenchPresents("present_piece", FillPiece);
+  else if (std::strcmp(part, "present-turn") == 0) {
+    DrawLevelZeroScreen();
+    BenchPresents("present_turn", TurnColours);
+  }
   else if (std::strcmp(part, "waits") == 0)
     BenchWaits();
   else if (std::strcmp(part, "animations") == 0)

@@ -120,7 +120,8 @@ def main():
                 rows.append((name, value, "(for comparison)", "—", f"{total / lt_total:.2f}"))
 
     for prefix, label in (("", chosen), ("renderer_", "renderer, forced")):
-        for kind, what in (("whole", "every pixel changed"), ("piece", "a piece's rows changed")):
+        for kind, what in (("whole", "every pixel changed"), ("piece", "a piece's rows changed"),
+                           ("turn", "the game screen's colour cycle turned")):
             k = f"{prefix}present_{kind}"
             m, p99, cpu = f.get(k + "_mean", nan), f.get(k + "_p99", nan), f.get(k + "_cpu_mean", nan)
             server = f.get(k + "_xserver_ms", nan)
@@ -206,9 +207,10 @@ def main():
               "renderer, here drawn by the llvmpipe software rasteriser). User + system time is counted by the "
               "clock tick, so a process that wakes often and briefly is charged whole ticks now and then; the "
               "scheduler's count beside it is the exact time the game's threads ran (`/proc/PID/task/*/schedstat`).",
-              "- One present: `blockwell-bench-platform present-whole|present-piece`, 2020 framebuffers through "
-              "the platform's own present into the 960 x 720 window, one a VGA frame (1/70 s) apart as the game "
-              "presents at most; wall time around the call (the software path's update returns once the server "
+              "- One present: `blockwell-bench-platform present-whole|present-piece|present-turn`, 2020 "
+              "framebuffers (for the colour cycle, the level-0 game screen with its background's colours turned "
+              "once each) through the platform's own present into the 960 x 720 window, one a VGA frame (1/70 s) "
+              "apart as the game presents at most; wall time around the call (the software path's update returns once the server "
               "has copied the picture), the game's processor time per present, and the X server's processor time "
               "over the whole run divided by the presents.",
               "- Key to screen: the platform's trace (`BLOCKWELL_TRACE`); each Left/Right key event, from its SDL "

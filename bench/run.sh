@@ -252,6 +252,7 @@ for path in "" renderer; do
   prefix=${path:+${path}_}
   platform_part present-whole "$prefix" "$path"
   platform_part present-piece "$prefix" "$path"
+  platform_part present-turn "$prefix" "$path"
 done
 for part in waits animations pace controller; do
   platform_part "$part" "" ""

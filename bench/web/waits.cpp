@@ -34,10 +34,10 @@ void TimePace(int ticks) {
   PaceReset();
   int64_t start = MicrosNow();
   int pass = 0;
-  for (int tick = 0; tick < ticks;) {
+  for (int tick = 0;;) {
     if (++pass == 1000) {
       pass = 0;
-      ++tick;
+      if (++tick == ticks) break;
     }
     KeyWaiting();
     PaceGamePass();

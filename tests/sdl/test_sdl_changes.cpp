@@ -1,8 +1,9 @@
 // Which rows a present redraws: every row whose pixels or shown colours
-// changed, and no other.
+// changed, and no other; and which stretches of them.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/sdl_changes.h"
@@ -30,10 +31,113 @@ class PictureRows : public ::testing::Test {
     return rows;
   }
 
+  // The stretches of row y as [start, end) pairs.
+  std::vector<std::pair<int, int>> SpansOf(int y) const {
+    std::vector<std::pair<int, int>> spans;
+    for (int k = 0; k < Changed.SpanCount[y]; ++k) spans.emplace_back(Changed.Spans[y][k].Start, Changed.Spans[y][k].End);
+    return spans;
+  }
+
+  // Every stretch in order, apart, and on whole groups of four pixels.
+  void ExpectWellFormed(int y) const {
+    int end = -1;
+    for (const auto& [a, b] : SpansOf(y)) {
+      EXPECT_GT(a, end) << "row " << y;
+      EXPECT_LT(a, b) << "row " << y;
+      EXPECT_EQ(a % 4, 0) << "row " << y;
+      EXPECT_EQ(b % 4, 0) << "row " << y;
+      EXPECT_LE(b, ScreenWidth) << "row " << y;
+      end = b;
+    }
+  }
+
+  bool Covered(int y, int x) const {
+    for (const auto& [a, b] : SpansOf(y))
+      if (x >= a && x < b) return true;
+    return false;
+  }
+
+  void Turn(uint8_t colour) { Colours[colour][0] = uint8_t((Colours[colour][0] + 1) & 63); }
+
   uint8_t Picture[ScreenBytes];
   uint8_t Colours[256][3];
   ChangedRows Changed{};
 };
+
+using Spans = std::vector<std::pair<int, int>>;
+
+TEST_F(PictureRows, NewPixelsAreRedrawnFromTheFirstToTheLastInGroupsOfFour) {
+  Picture[10 * ScreenWidth + 37] = 1;
+  Picture[10 * ScreenWidth + 41] = 1;
+  Picture[11 * ScreenWidth + 0] = 2;
+  Picture[12 * ScreenWidth + 319] = 3;
+  EXPECT_EQ(Take(), (std::vector<int>{10, 11, 12}));
+  EXPECT_EQ(SpansOf(10), (Spans{{36, 44}}));
+  EXPECT_EQ(SpansOf(11), (Spans{{0, 4}}));
+  EXPECT_EQ(SpansOf(12), (Spans{{316, 320}}));
+  // A palette turn as well: those rows are drawn whole.
+  Picture[10 * ScreenWidth + 100] = 4;
+  Turn(200);
+  EXPECT_EQ(Take(), (std::vector<int>{10}));
+  EXPECT_EQ(SpansOf(10), (Spans{{0, ScreenWidth}}));
+}
+
+// A turn redraws where the turned colours are shown: stretches a few pixels
+// apart are joined, and a row with more than MaxRowSpans stretches has the
+// rest in its last one.
+TEST_F(PictureRows, APaletteTurnRedrawsTheStretchesThatShowTheColour) {
+  struct Case {
+    int Row;
+    std::vector<std::pair<int, int>> Runs;  // where colour 7 is shown
+    Spans Want;
+  } cases[] = {
+      {20, {{5, 9}}, {{4, 12}}},
+      {21, {{0, 20}, {200, 210}}, {{0, 20}, {200, 212}}},
+      {22, {{10, 12}, {16, 18}}, {{8, 20}}},        // a gap of a few pixels is drawn too
+      {23, {{0, 320}}, {{0, 320}}},
+      {24, {{100, 101}, {300, 301}}, {{100, 104}, {300, 304}}},
+  };
+  for (const Case& c : cases)
+    for (const auto& [a, b] : c.Runs) std::memset(Picture + c.Row * ScreenWidth + a, 7, size_t(b - a));
+  // Row 25: colour 7 every 32 pixels, ten stretches, more than a row keeps.
+  for (int x = 0; x < ScreenWidth; x += 32) Picture[25 * ScreenWidth + x] = 7;
+  Take();
+  Turn(7);
+  EXPECT_EQ(Take(), (std::vector<int>{20, 21, 22, 23, 24, 25}));
+  for (const Case& c : cases) EXPECT_EQ(SpansOf(c.Row), c.Want) << "row " << c.Row;
+  EXPECT_EQ(Changed.SpanCount[25], MaxRowSpans);
+  EXPECT_EQ(Changed.Spans[25][MaxRowSpans - 1].End, 292);
+  for (int x = 0; x < ScreenWidth; x += 32) EXPECT_TRUE(Covered(25, x)) << x;
+  for (int y = 20; y <= 25; ++y) ExpectWellFormed(y);
+}
+
+// The stretches a turn finds are kept for the next turn of the same
+// colours, and found anew when the row's pixels or the turned colours change.
+TEST_F(PictureRows, KeptStretchesFollowTheRowAndTheColoursTurned) {
+  std::memset(Picture + 30 * ScreenWidth + 40, 7, 8);
+  std::memset(Picture + 30 * ScreenWidth + 200, 9, 8);
+  Take();
+  Turn(7);
+  Take();
+  EXPECT_EQ(SpansOf(30), (Spans{{40, 48}}));
+  Turn(7);
+  Take();
+  EXPECT_EQ(SpansOf(30), (Spans{{40, 48}}));
+  // The row shows colour 7 in a new place.
+  std::memset(Picture + 30 * ScreenWidth + 100, 7, 8);
+  Take();
+  Turn(7);
+  Take();
+  EXPECT_EQ(SpansOf(30), (Spans{{40, 48}, {100, 108}}));
+  // Another colour turns.
+  Turn(9);
+  Take();
+  EXPECT_EQ(SpansOf(30), (Spans{{200, 208}}));
+  Turn(7);
+  Turn(9);
+  Take();
+  EXPECT_EQ(SpansOf(30), (Spans{{40, 48}, {100, 108}, {200, 208}}));
+}
 
 TEST_F(PictureRows, AllMeansEveryRowAndNothingAfter) {
   TakeChangedRows(Picture, Colours, true, Changed);

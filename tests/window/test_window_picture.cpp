@@ -141,25 +141,47 @@ class WindowPicture : public ::testing::Test {
   }
 };
 
+// Sizes the game's window and waits until its pixels have that size.
+bool SizeWindow(int w, int h) {
+  SDL_Window* window = PictureWindow();
+  if (!window) return false;
+  // In the screen's corner, so that a window larger than the one it opens
+  // as still fits on the test's screen, where the X server can show it whole.
+  SDL_SetWindowPosition(window, 0, 0);
+  SDL_SetWindowSize(window, w, h);
+  for (int n = 0; n < 200; ++n) {
+    WaitMilliseconds(10);
+    WindowPixels now;
+    if (!ReadWindowPixels(now.Pixels, now.W, now.H)) return false;
+    if (now.W == w && now.H == h) return true;
+  }
+  return false;
+}
+
 // Rows redrawn piece by piece must add up to the whole picture: small
-// rectangles of pixels and palette turns in a random order, each presented.
+// rectangles of pixels and palette turns in a random order, each presented;
+// at the usual size, and at one where the columns are mixed too.
 TEST_F(WindowPicture, ManySmallChangesShowTheSameAsTheWholePicture) {
   uint32_t seed = 12345;
   auto next = [&seed](int n) {
     seed = seed * 1103515245u + 12345u;
     return int((seed >> 8) % uint32_t(n));
   };
-  for (int n = 0; n < 300; ++n) {
-    if (next(3) == 0) {
-      for (int k = next(8); k >= 0; --k)
-        SetPaletteColor(uint8_t(next(256)), uint8_t(next(64)), uint8_t(next(64)), uint8_t(next(64)));
-    } else {
-      Fill(next(ScreenWidth), next(ScreenHeight), 1 + next(30), 1 + next(30), uint8_t(next(256)));
+  for (const auto& [w, h] : {std::pair{960, 720}, std::pair{1000, 750}}) {
+    ASSERT_TRUE(SizeWindow(w, h)) << w << " x " << h;
+    for (int n = 0; n < 300; ++n) {
+      if (next(3) == 0) {
+        for (int k = next(8); k >= 0; --k)
+          SetPaletteColor(uint8_t(next(256)), uint8_t(next(64)), uint8_t(next(64)), uint8_t(next(64)));
+      } else {
+        Fill(next(ScreenWidth), next(ScreenHeight), 1 + next(30), 1 + next(30), uint8_t(next(256)));
+      }
+      PresentPicture(ClockMicros());
     }
-    PresentPicture(ClockMicros());
+    const WindowPixels piecewise = SeenWindow();
+    EXPECT_TRUE(piecewise == SeenWhole()) << w << " x " << h;
   }
-  const WindowPixels piecewise = SeenWindow();
-  EXPECT_TRUE(piecewise == SeenWhole());
+  ASSERT_TRUE(SizeWindow(960, 720));
 }
 
 // Each pixel shows its palette colour, and a palette turn reaches the
@@ -208,20 +230,6 @@ TEST_F(WindowPicture, PresentsInQuickSuccessionEndOnTheLastPicture) {
   }
   const WindowPixels last = SeenWindow();
   EXPECT_TRUE(last == SeenWhole());
-}
-
-// Sizes the game's window and waits until its pixels have that size.
-bool SizeWindow(int w, int h) {
-  SDL_Window* window = PictureWindow();
-  if (!window) return false;
-  SDL_SetWindowSize(window, w, h);
-  for (int n = 0; n < 200; ++n) {
-    WaitMilliseconds(10);
-    WindowPixels now;
-    if (!ReadWindowPixels(now.Pixels, now.W, now.H)) return false;
-    if (now.W == w && now.H == h) return true;
-  }
-  return false;
 }
 
 // The game's own stretch, pixel for pixel: each window pixel is the mix of

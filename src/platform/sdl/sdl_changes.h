@@ -7,8 +7,24 @@
 
 #include "platform/platform.h"
 
+// Source columns Start..End - 1 of a row.
+struct RowSpan {
+  int16_t Start;
+  int16_t End;
+};
+
+// A row is drawn again only where it changed: from its first changed pixel
+// to its last, or where it shows a turned colour. A palette turn over a
+// background marks a few long stretches of each row (the rest is the well
+// and the panels); past this many the last one reaches to the end of the
+// stretches.
+constexpr int MaxRowSpans = 8;
+
 struct ChangedRows {
   bool Row[ScreenHeight];
+  // The stretches of each changed row to draw again, left to right.
+  uint8_t SpanCount[ScreenHeight];
+  RowSpan Spans[ScreenHeight][MaxRowSpans];
   int Count;        // rows changed
   int First, Last;  // the first and last of them (First > Last when none)
 };
@@ -23,5 +39,5 @@ bool PictureChanged(const uint8_t* framebuffer, const uint8_t (*palette)[3]);
 
 // Compares the framebuffer and the palette with what was shown, fills
 // changed, and takes them as shown. With all, every row counts as changed
-// (a new window, a new size).
+// whole (a new window, a new size).
 void TakeChangedRows(const uint8_t* framebuffer, const uint8_t (*palette)[3], bool all, ChangedRows& changed);

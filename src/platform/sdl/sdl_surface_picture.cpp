@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/sdl/sdl_geometry.h"
@@ -21,6 +22,9 @@ std::vector<ScaleTap> Columns, Rows;
 std::vector<ScaleRun> ColumnRuns;
 int ColumnRunCount = 0;
 int ColumnUniform = 0;  // the copies of each source pixel when all are alike
+// The window columns that show something of each source column: from
+// ColumnFirst to ColumnEnd - 1.
+std::vector<int> ColumnFirst, ColumnEnd;
 // Two source rows in colours, and widened to the window's width: the
 // window rows go down in order and need at most a row and the one below it.
 uint32_t Coloured[2][ScreenWidth];
@@ -38,6 +42,21 @@ void ReleaseShadow() {
 }
 
 SDL_Surface* Drawn() { return Shadow ? Shadow : Target; }
+
+void FindColumnReach() {
+  ColumnFirst.assign(ScreenWidth, Dest.W);
+  ColumnEnd.assign(ScreenWidth, 0);
+  for (int j = 0; j < Dest.W; ++j)
+    for (int s : {int(Columns[size_t(j)].A), int(Columns[size_t(j)].B)}) {
+      ColumnFirst[size_t(s)] = std::min(ColumnFirst[size_t(s)], j);
+      ColumnEnd[size_t(s)] = std::max(ColumnEnd[size_t(s)], j + 1);
+    }
+  // A picture narrower than its source shows some columns nowhere: a
+  // stretch of them reaches from the column shown after to the one before.
+  for (int s = ScreenWidth - 2; s >= 0; --s)
+    ColumnFirst[size_t(s)] = std::min(ColumnFirst[size_t(s)], ColumnFirst[size_t(s) + 1]);
+  for (int s = 1; s < ScreenWidth; ++s) ColumnEnd[size_t(s)] = std::max(ColumnEnd[size_t(s)], ColumnEnd[size_t(s) - 1]);
+}
 
 // A new surface or a new size: new tables, black bars, everything drawn anew.
 bool FitSurface(SDL_Surface* surface) {
@@ -59,6 +78,7 @@ bool FitSurface(SDL_Surface* surface) {
     ColumnRuns.resize(size_t(Dest.W));
     ColumnRunCount = BuildScaleRuns(Columns.data(), Dest.W, ColumnRuns.data());
     ColumnUniform = UniformRunLength(ColumnRuns.data(), ColumnRunCount);
+    FindColumnReach();
     Widened.resize(size_t(Dest.W) * 2);
   }
   SDL_Surface* drawn = Drawn();
@@ -66,31 +86,107 @@ bool FitSurface(SDL_Surface* surface) {
   return true;
 }
 
-// Source row s in colours; made at most once a present.
-const uint32_t* ColouredSourceRow(int s, const uint32_t* colours) {
+// The changed stretches of source rows first..last (up to three) together,
+// each widened by grow pixels on either side, merged left to right into
+// spans (room for 3 * MaxRowSpans). Returns how many.
+int JoinedSpans(int first, int last, int grow, const ChangedRows& changed, RowSpan* spans) {
+  // Each row's stretches are in order already: the next is always the
+  // first left of one of the rows.
+  const RowSpan* next[3];
+  const RowSpan* stop[3];
+  int rows = 0;
+  for (int r = std::max(first, 0); r <= std::min(last, ScreenHeight - 1) && rows < 3; ++r) {
+    if (!changed.Row[r]) continue;
+    next[rows] = changed.Spans[r];
+    stop[rows] = changed.Spans[r] + changed.SpanCount[r];
+    ++rows;
+  }
+  int count = 0;
+  for (;;) {
+    int pick = -1;
+    for (int i = 0; i < rows; ++i)
+      if (next[i] != stop[i] && (pick < 0 || next[i]->Start < next[pick]->Start)) pick = i;
+    if (pick < 0) return count;
+    const int start = std::max(0, next[pick]->Start - grow);
+    const int end = std::min(int(ScreenWidth), next[pick]->End + grow);
+    ++next[pick];
+    if (count > 0 && start <= spans[count - 1].End)
+      spans[count - 1].End = int16_t(std::max(int(spans[count - 1].End), end));
+    else
+      spans[count++] = RowSpan{int16_t(start), int16_t(end)};
+  }
+}
+
+// Source row s in colours where the present needs it; made at most once a
+// present.
+const uint32_t* ColouredSourceRow(int s, const ChangedRows& changed, const uint32_t* colours) {
   uint32_t* row = Coloured[s & 1];
   if (ColouredRow[s & 1] == s) return row;
   const uint8_t* from = ShownPicture + s * ScreenWidth;
-  for (int x = 0; x < ScreenWidth; ++x) row[x] = colours[from[x]];
+  // Needed where this row or one beside it changed (a mixed window row
+  // shows two source rows), a pixel more on either side (a window column at
+  // a stretch's edge mixes in its neighbour).
+  RowSpan needed[3 * MaxRowSpans];
+  const int count = JoinedSpans(s - 1, s + 1, 1, changed, needed);
+  for (int k = 0; k < count; ++k) {
+    const int end = needed[k].End;
+    for (int x = needed[k].Start; x < end; ++x) row[x] = colours[from[x]];
+  }
   ColouredRow[s & 1] = s;
   return row;
 }
 
-// Source row s in colours, widened; made at most once a present.
-const uint32_t* WidenedSourceRow(int s, const uint32_t* colours) {
+// Source row s in colours, widened: where it changed when each pixel is
+// copied whole across, else wholly (the mixed columns need their
+// neighbours); made at most once a present.
+const uint32_t* WidenedSourceRow(int s, const ChangedRows& changed, const uint32_t* colours) {
   uint32_t* out = &Widened[size_t(s & 1) * size_t(Dest.W)];
   if (WidenedRow[s & 1] == s) return out;
-  const uint32_t* row = ColouredSourceRow(s, colours);
-  if (ColumnUniform)
-    ExpandRowUniform(row, ScreenWidth, ColumnUniform, out);
-  else
+  const uint32_t* row = ColouredSourceRow(s, changed, colours);
+  if (ColumnUniform) {
+    for (int k = 0; k < changed.SpanCount[s]; ++k) {
+      const RowSpan span = changed.Spans[s][k];
+      ExpandRowUniform(row + span.Start, span.End - span.Start, ColumnUniform, out + span.Start * ColumnUniform);
+    }
+  } else {
     ExpandRow(row, ColumnRuns.data(), ColumnRunCount, out);
+  }
   WidenedRow[s & 1] = s;
   return out;
 }
 
-// Writes the window rows that show a changed source row, and gathers them
-// in bands. Returns the rows written.
+// The window columns that show source columns span: first..end - 1.
+void WindowColumns(RowSpan span, int& first, int& end) {
+  if (ColumnUniform) {
+    first = span.Start * ColumnUniform;
+    end = span.End * ColumnUniform;
+  } else {
+    first = ColumnFirst[size_t(span.Start)];
+    end = ColumnEnd[size_t(span.End - 1)];
+  }
+}
+
+// Writes the window columns of span in window row y (tap t, a mix of two
+// source rows) into out.
+void DrawMixedSpan(const ScaleTap& t, RowSpan span, const ChangedRows& changed, const uint32_t* colours, uint32_t* out) {
+  if (ColumnUniform) {
+    // Each pixel is copied whole across, so the rows mix alike before the
+    // copies as after, and only the source row's pixels are mixed.
+    const int count = span.End - span.Start;
+    BlendRows(ColouredSourceRow(t.A, changed, colours) + span.Start,
+              ColouredSourceRow(t.B, changed, colours) + span.Start, t.Weight, count, Mixed + span.Start);
+    ExpandRowUniform(Mixed + span.Start, count, ColumnUniform, out + span.Start * ColumnUniform);
+    return;
+  }
+  int first, end;
+  WindowColumns(span, first, end);
+  if (end <= first) return;
+  BlendRows(WidenedSourceRow(t.A, changed, colours) + first, WidenedSourceRow(t.B, changed, colours) + first,
+            t.Weight, end - first, out + first);
+}
+
+// Writes the changed stretches of the window rows, and gathers them in
+// bands. Returns the rows written.
 int DrawRows(SDL_Surface* drawn, const ChangedRows& changed, const uint32_t* colours) {
   Bands.clear();
   WidenedRow[0] = WidenedRow[1] = -1;
@@ -98,24 +194,48 @@ int DrawRows(SDL_Surface* drawn, const ChangedRows& changed, const uint32_t* col
   int written = 0;
   for (int y = 0; y < Dest.H; ++y) {
     const ScaleTap& t = Rows[size_t(y)];
-    if (!changed.Row[t.A] && !(t.Weight && changed.Row[t.B])) continue;
+    const bool above = changed.Row[t.A], below = t.Weight && changed.Row[t.B];
+    if (!above && !below) continue;
     uint32_t* out =
         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawn->pixels) + size_t(Dest.Y + y) * size_t(drawn->pitch)) +
         Dest.X;
+    int left = Dest.W, right = 0;
     if (!t.Weight) {
-      std::memcpy(out, WidenedSourceRow(t.A, colours), size_t(Dest.W) * sizeof(uint32_t));
-    } else if (ColumnUniform) {
-      // Each pixel is copied whole across, so the rows mix alike before
-      // the copies as after, and only the source row's pixels are mixed.
-      BlendRows(ColouredSourceRow(t.A, colours), ColouredSourceRow(t.B, colours), t.Weight, ScreenWidth, Mixed);
-      ExpandRowUniform(Mixed, ScreenWidth, ColumnUniform, out);
+      // A copy of one source row: its stretches are widened once, then
+      // copied to each window row that shows it.
+      const uint32_t* wide = WidenedSourceRow(t.A, changed, colours);
+      for (int k = 0; k < changed.SpanCount[t.A]; ++k) {
+        int first, end;
+        WindowColumns(changed.Spans[t.A][k], first, end);
+        if (end <= first) continue;
+        std::memcpy(out + first, wide + first, size_t(end - first) * sizeof(uint32_t));
+        left = std::min(left, first);
+        right = std::max(right, end);
+      }
     } else {
-      BlendRows(WidenedSourceRow(t.A, colours), WidenedSourceRow(t.B, colours), t.Weight, Dest.W, out);
+      // A mix of two: the stretches of either, each pixel once.
+      RowSpan spans[3 * MaxRowSpans];
+      const int count = JoinedSpans(t.A, t.B, 0, changed, spans);
+      for (int k = 0; k < count; ++k) {
+        DrawMixedSpan(t, spans[k], changed, colours, out);
+        int first, end;
+        WindowColumns(spans[k], first, end);
+        left = std::min(left, first);
+        right = std::max(right, end);
+      }
     }
-    if (!Bands.empty() && Bands.back().y + Bands.back().h == Dest.Y + y)
-      ++Bands.back().h;
-    else
-      Bands.push_back(SDL_Rect{Dest.X, Dest.Y + y, Dest.W, 1});
+    if (right <= left) continue;
+    // Rows one under the other make one band, as wide as all their
+    // stretches together: one hand-over to the display for each.
+    SDL_Rect* band = Bands.empty() ? nullptr : &Bands.back();
+    if (band && band->y + band->h == Dest.Y + y) {
+      const int bandRight = std::max(band->x + band->w, Dest.X + right);
+      band->x = std::min(band->x, Dest.X + left);
+      band->w = bandRight - band->x;
+      ++band->h;
+    } else {
+      Bands.push_back(SDL_Rect{Dest.X + left, Dest.Y + y, right - left, 1});
+    }
     ++written;
   }
   return written;
