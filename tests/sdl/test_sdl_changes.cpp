@@ -34,21 +34,8 @@ class PictureRows : public ::testing::Test {
   // The stretches of row y as [start, end) pairs.
   std::vector<std::pair<int, int>> SpansOf(int y) const {
     std::vector<std::pair<int, int>> spans;
-    for (int k = 0; k < Changed.SpanCount[y]; ++k) spans.emplace_back(Changed.Spans[y][k].Start, Changed.Spans[y][k].End);
+    ForEachStretch(Changed.Groups[y], [&](int start, int end) { spans.emplace_back(start, end); });
     return spans;
-  }
-
-  // Every stretch in order, apart, and on whole groups of four pixels.
-  void ExpectWellFormed(int y) const {
-    int end = -1;
-    for (const auto& [a, b] : SpansOf(y)) {
-      EXPECT_GT(a, end) << "row " << y;
-      EXPECT_LT(a, b) << "row " << y;
-      EXPECT_EQ(a % 4, 0) << "row " << y;
-      EXPECT_EQ(b % 4, 0) << "row " << y;
-      EXPECT_LE(b, ScreenWidth) << "row " << y;
-      end = b;
-    }
   }
 
   bool Covered(int y, int x) const {
@@ -82,9 +69,8 @@ TEST_F(PictureRows, NewPixelsAreRedrawnFromTheFirstToTheLastInGroupsOfFour) {
   EXPECT_EQ(SpansOf(10), (Spans{{0, ScreenWidth}}));
 }
 
-// A turn redraws where the turned colours are shown: stretches a few pixels
-// apart are joined, and a row with more than MaxRowSpans stretches has the
-// rest in its last one.
+// A turn redraws where the turned colours are shown, in groups of four
+// pixels; stretches a group or two apart are joined.
 TEST_F(PictureRows, APaletteTurnRedrawsTheStretchesThatShowTheColour) {
   struct Case {
     int Row;
@@ -93,22 +79,23 @@ TEST_F(PictureRows, APaletteTurnRedrawsTheStretchesThatShowTheColour) {
   } cases[] = {
       {20, {{5, 9}}, {{4, 12}}},
       {21, {{0, 20}, {200, 210}}, {{0, 20}, {200, 212}}},
-      {22, {{10, 12}, {16, 18}}, {{8, 20}}},        // a gap of a few pixels is drawn too
-      {23, {{0, 320}}, {{0, 320}}},
-      {24, {{100, 101}, {300, 301}}, {{100, 104}, {300, 304}}},
+      {22, {{10, 12}, {16, 18}}, {{8, 20}}},    // a group between: drawn too
+      {23, {{0, 4}, {12, 16}}, {{0, 16}}},      // two groups between
+      {24, {{0, 4}, {16, 20}}, {{0, 4}, {16, 20}}},  // three: apart
+      {25, {{0, 320}}, {{0, 320}}},
+      {26, {{100, 101}, {319, 320}}, {{100, 104}, {316, 320}}},
+      {27, {{252, 260}}, {{252, 260}}},  // across the groups' two words
   };
   for (const Case& c : cases)
     for (const auto& [a, b] : c.Runs) std::memset(Picture + c.Row * ScreenWidth + a, 7, size_t(b - a));
-  // Row 25: colour 7 every 32 pixels, ten stretches, more than a row keeps.
-  for (int x = 0; x < ScreenWidth; x += 32) Picture[25 * ScreenWidth + x] = 7;
+  // Row 28: colour 7 every 32 pixels, ten stretches.
+  for (int x = 0; x < ScreenWidth; x += 32) Picture[28 * ScreenWidth + x] = 7;
   Take();
   Turn(7);
-  EXPECT_EQ(Take(), (std::vector<int>{20, 21, 22, 23, 24, 25}));
+  EXPECT_EQ(Take(), (std::vector<int>{20, 21, 22, 23, 24, 25, 26, 27, 28}));
   for (const Case& c : cases) EXPECT_EQ(SpansOf(c.Row), c.Want) << "row " << c.Row;
-  EXPECT_EQ(Changed.SpanCount[25], MaxRowSpans);
-  EXPECT_EQ(Changed.Spans[25][MaxRowSpans - 1].End, 292);
-  for (int x = 0; x < ScreenWidth; x += 32) EXPECT_TRUE(Covered(25, x)) << x;
-  for (int y = 20; y <= 25; ++y) ExpectWellFormed(y);
+  EXPECT_EQ(SpansOf(28).size(), 10u);
+  for (int x = 0; x < ScreenWidth; x += 32) EXPECT_TRUE(Covered(28, x)) << x;
 }
 
 // The stretches a turn finds are kept for the next turn of the same

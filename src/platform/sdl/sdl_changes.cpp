@@ -32,57 +32,48 @@ bool Meets(const ColourSet& a, const ColourSet& b) {
 
 bool Same(const ColourSet& a, const ColourSet& b) { return std::memcmp(a.Bits, b.Bits, sizeof a.Bits) == 0; }
 
-// Stretches of a row closer than this are drawn as one: the few pixels
-// between cost less than starting another stretch.
-constexpr int SpanJoinGap = 24;
+// Stretches of a row no more than this many groups apart are drawn as one:
+// the few pixels between cost less than starting another stretch.
+constexpr int JoinHoleGroups = 2;
 
-// The stretches of each row that show the colours of KeptTurned, found once
+// The groups of each row that show the colours of KeptTurned, found once
 // and kept while the row's pixels and the turned colours stay the same: a
 // background's colour cycle turns the same entries on every timer tick.
 ColourSet KeptTurned{};
-bool SpansKept[ScreenHeight];
-uint8_t KeptCount[ScreenHeight];
-RowSpan Kept[ScreenHeight][MaxRowSpans];
+bool GroupsKept[ScreenHeight];
+GroupSet Kept[ScreenHeight];
 
-// Stretches start and end on whole groups of this many pixels: the
-// stretch's loops then run in whole vector registers, with no odd pixels
-// left over (the screen's width is a multiple of it).
-constexpr int SpanAlign = 4;
-static_assert(ScreenWidth % SpanAlign == 0);
-
-RowSpan Aligned(int start, int end) {
-  return RowSpan{int16_t(start / SpanAlign * SpanAlign), int16_t((end + SpanAlign - 1) / SpanAlign * SpanAlign)};
+void AddGroups(GroupSet& s, int first, int end) {
+  for (int g = first; g < end; ++g) s.Bits[g / 64] |= uint64_t(1) << (g % 64);
 }
 
-void AddSpan(RowSpan* spans, uint8_t& count, int start, int end) {
-  const RowSpan span = Aligned(start, end);
-  if (count > 0 && (span.Start - spans[count - 1].End < SpanJoinGap || count == MaxRowSpans)) {
-    spans[count - 1].End = span.End;
-    return;
+GroupSet FindTurned(const uint8_t* row, const bool turned[256]) {
+  GroupSet found{};
+  int last = -JoinHoleGroups - 2;  // the last group found
+  for (int g = 0; g < RowGroups; ++g) {
+    const uint8_t* p = row + g * GroupPixels;
+    if (!(turned[p[0]] | turned[p[1]] | turned[p[2]] | turned[p[3]])) continue;
+    // A small hole since the last one is filled.
+    AddGroups(found, g - last - 1 <= JoinHoleGroups ? last + 1 : g, g + 1);
+    last = g;
   }
-  spans[count++] = span;
-}
-
-uint8_t FindTurned(const uint8_t* row, const bool turned[256], RowSpan* spans) {
-  uint8_t count = 0;
-  for (int x = 0; x < ScreenWidth;) {
-    if (!turned[row[x]]) {
-      ++x;
-      continue;
-    }
-    const int start = x;
-    while (x < ScreenWidth && turned[row[x]]) ++x;
-    AddSpan(spans, count, start, x);
-  }
-  return count;
+  return found;
 }
 
 // From the first pixel of two rows that differs to the last; they differ.
-RowSpan Differing(const uint8_t* a, const uint8_t* b) {
+GroupSet Differing(const uint8_t* a, const uint8_t* b) {
   int first = 0, last = ScreenWidth - 1;
   while (a[first] == b[first]) ++first;
   while (a[last] == b[last]) --last;
-  return Aligned(first, last + 1);
+  GroupSet s{};
+  AddGroups(s, first / GroupPixels, last / GroupPixels + 1);
+  return s;
+}
+
+GroupSet WholeRow() {
+  GroupSet s{};
+  AddGroups(s, 0, RowGroups);
+  return s;
 }
 
 }  // namespace
@@ -105,7 +96,7 @@ void TakeChangedRows(const uint8_t* framebuffer, const uint8_t (*palette)[3], bo
   std::memcpy(ShownPalette, palette, sizeof ShownPalette);
   if (anyTurned && !Same(turned, KeptTurned)) {
     KeptTurned = turned;
-    std::memset(SpansKept, 0, sizeof SpansKept);
+    std::memset(GroupsKept, 0, sizeof GroupsKept);
   }
   changed.Count = 0;
   changed.First = ScreenHeight;
@@ -113,28 +104,26 @@ void TakeChangedRows(const uint8_t* framebuffer, const uint8_t (*palette)[3], bo
   for (int y = 0; y < ScreenHeight; ++y) {
     const uint8_t* from = framebuffer + y * ScreenWidth;
     uint8_t* shown = ShownPicture + y * ScreenWidth;
-    RowSpan* spans = changed.Spans[y];
-    uint8_t& count = changed.SpanCount[y];
-    count = 0;
+    GroupSet& groups = changed.Groups[y];
+    groups = GroupSet{};
     if (all || std::memcmp(from, shown, ScreenWidth) != 0) {
       // New pixels: from the first that changed to the last, or the whole
       // row when colours turned too.
-      spans[count++] = all || anyTurned ? RowSpan{0, ScreenWidth} : Differing(from, shown);
+      groups = all || anyTurned ? WholeRow() : Differing(from, shown);
       std::memcpy(shown, from, ScreenWidth);
       RowColoursStale[y] = true;
-      SpansKept[y] = false;
+      GroupsKept[y] = false;
     } else if (anyTurned) {
       if (RowColoursStale[y]) RowColours[y] = ColoursOf(shown);
       RowColoursStale[y] = false;
       if (Meets(RowColours[y], turned)) {
-        if (!SpansKept[y]) KeptCount[y] = FindTurned(shown, turnedIndex, Kept[y]);
-        SpansKept[y] = true;
-        count = KeptCount[y];
-        std::memcpy(spans, Kept[y], sizeof(RowSpan) * count);
+        if (!GroupsKept[y]) Kept[y] = FindTurned(shown, turnedIndex);
+        GroupsKept[y] = true;
+        groups = Kept[y];
       }
     }
-    changed.Row[y] = count > 0;
-    if (count == 0) continue;
+    changed.Row[y] = !Empty(groups);
+    if (!changed.Row[y]) continue;
     ++changed.Count;
     if (y < changed.First) changed.First = y;
     changed.Last = y;

@@ -3,28 +3,59 @@
 // changed. Free of SDL: it keeps its own copy of the picture as shown.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "platform/platform.h"
 
-// Source columns Start..End - 1 of a row.
-struct RowSpan {
-  int16_t Start;
-  int16_t End;
+// A row is drawn again only where it changed, in groups of four pixels (a
+// group's colours fill one vector register): from its first changed pixel
+// to its last, or where it shows a turned colour. A palette turn over a
+// background marks a few long stretches of each row; the rest is the well
+// and the panels.
+constexpr int GroupPixels = 4;
+constexpr int RowGroups = ScreenWidth / GroupPixels;
+static_assert(ScreenWidth % GroupPixels == 0 && RowGroups <= 128);
+
+// Groups of a row, one bit each: bit g stands for pixels 4g..4g + 3.
+struct GroupSet {
+  uint64_t Bits[2];
 };
 
-// A row is drawn again only where it changed: from its first changed pixel
-// to its last, or where it shows a turned colour. A palette turn over a
-// background marks a few long stretches of each row (the rest is the well
-// and the panels); past this many the last one reaches to the end of the
-// stretches.
-constexpr int MaxRowSpans = 8;
+inline GroupSet operator|(const GroupSet& a, const GroupSet& b) {
+  return GroupSet{{a.Bits[0] | b.Bits[0], a.Bits[1] | b.Bits[1]}};
+}
+
+inline bool Empty(const GroupSet& s) { return (s.Bits[0] | s.Bits[1]) == 0; }
+
+// The first group from from on that is in the set (in is true) or out of
+// it; RowGroups when there is none.
+inline int NextGroup(const GroupSet& s, int from, bool in) {
+  for (int w = from / 64; w < 2; ++w) {
+    uint64_t bits = in ? s.Bits[w] : ~s.Bits[w];
+    if (w == from / 64) bits &= ~uint64_t(0) << (from % 64);
+    if (!bits) continue;
+    const int g = w * 64 + std::countr_zero(bits);
+    return g < RowGroups ? g : RowGroups;
+  }
+  return RowGroups;
+}
+
+// Calls each(start, end) for every stretch of the set's pixels, start..end
+// - 1, left to right.
+template <class Each>
+void ForEachStretch(const GroupSet& s, Each each) {
+  for (int g = NextGroup(s, 0, true); g < RowGroups;) {
+    const int end = NextGroup(s, g, false);
+    each(g * GroupPixels, end * GroupPixels);
+    g = end < RowGroups ? NextGroup(s, end, true) : RowGroups;
+  }
+}
 
 struct ChangedRows {
   bool Row[ScreenHeight];
-  // The stretches of each changed row to draw again, left to right.
-  uint8_t SpanCount[ScreenHeight];
-  RowSpan Spans[ScreenHeight][MaxRowSpans];
+  // The groups of each row to draw again (none for a row that stays).
+  GroupSet Groups[ScreenHeight];
   int Count;        // rows changed
   int First, Last;  // the first and last of them (First > Last when none)
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/sdl/sdl_geometry.h"
 #include "platform/sdl/sdl_scaler.h"
@@ -86,35 +87,18 @@ bool FitSurface(SDL_Surface* surface) {
   return true;
 }
 
-// The changed stretches of source rows first..last (up to three) together,
-// each widened by grow pixels on either side, merged left to right into
-// spans (room for 3 * MaxRowSpans). Returns how many.
-int JoinedSpans(int first, int last, int grow, const ChangedRows& changed, RowSpan* spans) {
-  // Each row's stretches are in order already: the next is always the
-  // first left of one of the rows.
-  const RowSpan* next[3];
-  const RowSpan* stop[3];
-  int rows = 0;
-  for (int r = std::max(first, 0); r <= std::min(last, ScreenHeight - 1) && rows < 3; ++r) {
-    if (!changed.Row[r]) continue;
-    next[rows] = changed.Spans[r];
-    stop[rows] = changed.Spans[r] + changed.SpanCount[r];
-    ++rows;
-  }
-  int count = 0;
-  for (;;) {
-    int pick = -1;
-    for (int i = 0; i < rows; ++i)
-      if (next[i] != stop[i] && (pick < 0 || next[i]->Start < next[pick]->Start)) pick = i;
-    if (pick < 0) return count;
-    const int start = std::max(0, next[pick]->Start - grow);
-    const int end = std::min(int(ScreenWidth), next[pick]->End + grow);
-    ++next[pick];
-    if (count > 0 && start <= spans[count - 1].End)
-      spans[count - 1].End = int16_t(std::max(int(spans[count - 1].End), end));
-    else
-      spans[count++] = RowSpan{int16_t(start), int16_t(end)};
-  }
+// The groups of source row s a present needs in colours: where it or a row
+// beside it changed (a mixed window row shows two source rows), and a group
+// more on either side (a window column at a stretch's edge may mix in its
+// neighbour).
+GroupSet NeededGroups(int s, const ChangedRows& changed) {
+  GroupSet near = changed.Groups[s];
+  if (s > 0) near = near | changed.Groups[s - 1];
+  if (s + 1 < ScreenHeight) near = near | changed.Groups[s + 1];
+  const uint64_t lo = near.Bits[0], hi = near.Bits[1];
+  GroupSet grown{{lo | lo << 1 | lo >> 1 | hi << 63, hi | hi << 1 | hi >> 1 | lo >> 63}};
+  grown.Bits[1] &= ~uint64_t(0) >> (128 - RowGroups);
+  return grown;
 }
 
 // Source row s in colours where the present needs it; made at most once a
@@ -123,15 +107,9 @@ const uint32_t* ColouredSourceRow(int s, const ChangedRows& changed, const uint3
   uint32_t* row = Coloured[s & 1];
   if (ColouredRow[s & 1] == s) return row;
   const uint8_t* from = ShownPicture + s * ScreenWidth;
-  // Needed where this row or one beside it changed (a mixed window row
-  // shows two source rows), a pixel more on either side (a window column at
-  // a stretch's edge mixes in its neighbour).
-  RowSpan needed[3 * MaxRowSpans];
-  const int count = JoinedSpans(s - 1, s + 1, 1, changed, needed);
-  for (int k = 0; k < count; ++k) {
-    const int end = needed[k].End;
-    for (int x = needed[k].Start; x < end; ++x) row[x] = colours[from[x]];
-  }
+  ForEachStretch(NeededGroups(s, changed), [&](int start, int end) {
+    for (int x = start; x < end; ++x) row[x] = colours[from[x]];
+  });
   ColouredRow[s & 1] = s;
   return row;
 }
@@ -143,46 +121,44 @@ const uint32_t* WidenedSourceRow(int s, const ChangedRows& changed, const uint32
   uint32_t* out = &Widened[size_t(s & 1) * size_t(Dest.W)];
   if (WidenedRow[s & 1] == s) return out;
   const uint32_t* row = ColouredSourceRow(s, changed, colours);
-  if (ColumnUniform) {
-    for (int k = 0; k < changed.SpanCount[s]; ++k) {
-      const RowSpan span = changed.Spans[s][k];
-      ExpandRowUniform(row + span.Start, span.End - span.Start, ColumnUniform, out + span.Start * ColumnUniform);
-    }
-  } else {
+  if (ColumnUniform)
+    ForEachStretch(changed.Groups[s], [&](int start, int end) {
+      ExpandRowUniform(row + start, end - start, ColumnUniform, out + start * ColumnUniform);
+    });
+  else
     ExpandRow(row, ColumnRuns.data(), ColumnRunCount, out);
-  }
   WidenedRow[s & 1] = s;
   return out;
 }
 
-// The window columns that show source columns span: first..end - 1.
-void WindowColumns(RowSpan span, int& first, int& end) {
+// The window columns that show source columns start..end - 1: first..last - 1.
+void WindowColumns(int start, int end, int& first, int& last) {
   if (ColumnUniform) {
-    first = span.Start * ColumnUniform;
-    end = span.End * ColumnUniform;
+    first = start * ColumnUniform;
+    last = end * ColumnUniform;
   } else {
-    first = ColumnFirst[size_t(span.Start)];
-    end = ColumnEnd[size_t(span.End - 1)];
+    first = ColumnFirst[size_t(start)];
+    last = ColumnEnd[size_t(end - 1)];
   }
 }
 
-// Writes the window columns of span in window row y (tap t, a mix of two
-// source rows) into out.
-void DrawMixedSpan(const ScaleTap& t, RowSpan span, const ChangedRows& changed, const uint32_t* colours, uint32_t* out) {
+// Writes the window columns of source columns start..end - 1 in window row
+// y (tap t, a mix of two source rows) into out.
+void DrawMixedStretch(const ScaleTap& t, int start, int end, const ChangedRows& changed, const uint32_t* colours,
+                      uint32_t* out) {
   if (ColumnUniform) {
     // Each pixel is copied whole across, so the rows mix alike before the
     // copies as after, and only the source row's pixels are mixed.
-    const int count = span.End - span.Start;
-    BlendRows(ColouredSourceRow(t.A, changed, colours) + span.Start,
-              ColouredSourceRow(t.B, changed, colours) + span.Start, t.Weight, count, Mixed + span.Start);
-    ExpandRowUniform(Mixed + span.Start, count, ColumnUniform, out + span.Start * ColumnUniform);
+    BlendRows(ColouredSourceRow(t.A, changed, colours) + start, ColouredSourceRow(t.B, changed, colours) + start,
+              t.Weight, end - start, Mixed + start);
+    ExpandRowUniform(Mixed + start, end - start, ColumnUniform, out + start * ColumnUniform);
     return;
   }
-  int first, end;
-  WindowColumns(span, first, end);
-  if (end <= first) return;
+  int first, last;
+  WindowColumns(start, end, first, last);
+  if (last <= first) return;
   BlendRows(WidenedSourceRow(t.A, changed, colours) + first, WidenedSourceRow(t.B, changed, colours) + first,
-            t.Weight, end - first, out + first);
+            t.Weight, last - first, out + first);
 }
 
 // Writes the changed stretches of the window rows, and gathers them in
@@ -200,29 +176,27 @@ int DrawRows(SDL_Surface* drawn, const ChangedRows& changed, const uint32_t* col
         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawn->pixels) + size_t(Dest.Y + y) * size_t(drawn->pitch)) +
         Dest.X;
     int left = Dest.W, right = 0;
+    auto reach = [&](int start, int end) {
+      int first, last;
+      WindowColumns(start, end, first, last);
+      left = std::min(left, first);
+      right = std::max(right, last);
+      return std::pair{first, last};
+    };
     if (!t.Weight) {
       // A copy of one source row: its stretches are widened once, then
       // copied to each window row that shows it.
       const uint32_t* wide = WidenedSourceRow(t.A, changed, colours);
-      for (int k = 0; k < changed.SpanCount[t.A]; ++k) {
-        int first, end;
-        WindowColumns(changed.Spans[t.A][k], first, end);
-        if (end <= first) continue;
-        std::memcpy(out + first, wide + first, size_t(end - first) * sizeof(uint32_t));
-        left = std::min(left, first);
-        right = std::max(right, end);
-      }
+      ForEachStretch(changed.Groups[t.A], [&](int start, int end) {
+        const auto [first, last] = reach(start, end);
+        if (last > first) std::memcpy(out + first, wide + first, size_t(last - first) * sizeof(uint32_t));
+      });
     } else {
       // A mix of two: the stretches of either, each pixel once.
-      RowSpan spans[3 * MaxRowSpans];
-      const int count = JoinedSpans(t.A, t.B, 0, changed, spans);
-      for (int k = 0; k < count; ++k) {
-        DrawMixedSpan(t, spans[k], changed, colours, out);
-        int first, end;
-        WindowColumns(spans[k], first, end);
-        left = std::min(left, first);
-        right = std::max(right, end);
-      }
+      ForEachStretch(changed.Groups[t.A] | changed.Groups[t.B], [&](int start, int end) {
+        reach(start, end);
+        DrawMixedStretch(t, start, end, changed, colours, out);
+      });
     }
     if (right <= left) continue;
     // Rows one under the other make one band, as wide as all their
