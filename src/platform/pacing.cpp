@@ -40,6 +40,12 @@ int PaceIdleOver(int64_t now, int most) {
   return passes;
 }
 
+int IdlePassesOneByOne(int most) {
+  int passes = 0;
+  for (; passes < most && !KeyWaiting(); ++passes) PaceGamePass();
+  return passes;
+}
+
 int64_t PaceStep(int64_t now) {
   PaceIdleFrom(now);
   Deadline += GamePassMicroseconds;

@@ -1,6 +1,7 @@
 // The pace of the game loop: each pass takes 55 us on average, however fast
-// the machine, so 1000 passes make one 55 ms timer tick. Pure: the clock is
-// passed in and the caller does the sleeping.
+// the machine, so 1000 passes make one 55 ms timer tick. Pure but for
+// IdlePassesOneByOne: the clock is passed in and the caller does the
+// sleeping.
 #pragma once
 
 #include <cstdint>
@@ -38,3 +39,6 @@ int64_t PaceIdleFrom(int64_t now);
 // How many of the most idle passes after that moment are over by now
 // (0..most); the deadline moves on by them, as if each had been paced.
 int PaceIdleOver(int64_t now, int most);
+// PaceIdlePasses done one pass at a time, each exactly as the game loop
+// runs it (KeyWaiting, then PaceGamePass): where no wait can stand for them.
+int IdlePassesOneByOne(int most);

@@ -2,6 +2,7 @@
 
 #include "platform/inactive_time.h"
 #include "platform/machine.h"
+#include "platform/pacing.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -310,13 +311,9 @@ void PaceGamePass() {
   if (LimitMicros >= 0 && Now > LimitMicros) throw ScriptEnded{"time limit reached"};
 }
 
-// One pass at a time, each exactly as the game loop runs it: the scripts'
-// keys and pictures come at the very passes they always did.
-int PaceIdlePasses(int most) {
-  int passes = 0;
-  for (; passes < most && !KeyWaiting(); ++passes) PaceGamePass();
-  return passes;
-}
+// One pass at a time: the scripts' keys and pictures come at the very
+// passes they always did.
+int PaceIdlePasses(int most) { return IdlePassesOneByOne(most); }
 
 void SeedRandomFromClock() {
   // The script's seed and the virtual time of day together, so a run is

@@ -203,11 +203,7 @@ void PaceGamePass() {
 
 int PaceIdlePasses(int most) {
   if (most <= 0) return 0;
-  if (!PictureOpen()) {
-    int passes = 0;
-    for (; passes < most && !KeyWaiting(); ++passes) PaceGamePass();
-    return passes;
-  }
+  if (!PictureOpen()) return IdlePassesOneByOne(most);
   HoldWhileInactive();
   CheckInterrupt();
   int64_t now = ClockMicros();

@@ -157,11 +157,7 @@ void PaceGamePass() {
 
 int PaceIdlePasses(int most) {
   if (most <= 0) return 0;
-  if (!PictureOpen()) {
-    int passes = 0;
-    for (; passes < most && !KeyWaiting(); ++passes) PaceGamePass();
-    return passes;
-  }
+  if (!PictureOpen()) return IdlePassesOneByOne(most);
   CheckInterrupt();
   int64_t now = MicrosNow();
   // The passes end at these moments, one a pass from where the pace stands;
