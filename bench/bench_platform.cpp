@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include "../tests/fixtures/game/level_zero.h"
+#include "game_passes.h"
 #include "display/palette.h"
 #include "frontend/title.h"
 #include "platform/machine.h"
@@ -149,27 +150,10 @@ void BenchAnimations() {
   Report("title_first_sweep", NowMs() - t0);
 }
 
-// Game passes as the game loop runs them, no key coming: each looks at the
-// keys and is paced, and the passes before the next tick go by in one wait.
-// Ends after ticks ticks, or once more than ms have gone by.
-void RunGamePasses(int ticks, double ms) {
-  const double t0 = NowMs();
-  int pass = 0;
-  for (int tick = 0; NowMs() - t0 < ms;) {
-    if (++pass == 1000) {
-      pass = 0;
-      if (++tick == ticks) return;
-    }
-    KeyWaiting();
-    PaceGamePass();
-    pass += PaceIdlePasses(999 - pass);
-  }
-}
-
 void BenchPace() {
   PaceGamePass();  // the pace starts from here
   const double t0 = NowMs(), c0 = CpuMs();
-  RunGamePasses(100, 1e9);
+  RunGamePasses(100, [] { return true; });
   const double wall = NowMs() - t0;
   Report("pace_100_ticks", wall);
   Report("pace_cpu_percent", (CpuMs() - c0) / wall * 100.0);
@@ -184,7 +168,7 @@ void BenchController() {
     const double t0 = NowMs(), c0 = CpuMs();
     if (game) {
       PaceGamePass();
-      RunGamePasses(1 << 30, 5000);
+      RunGamePasses(0, [&] { return NowMs() - t0 < 5000; });
     } else {
       while (NowMs() - t0 < 5000) WaitMilliseconds(50);
     }
@@ -211,8 +195,9 @@ void BenchController() {
 int main(int argc, char** argv) {
   const char* part = argc == 2 ? argv[1] : "";
   const bool known = std::strcmp(part, "present-whole") == 0 || std::strcmp(part, "present-piece") == 0 ||
-                     std::strcmp(part, "present-turn") == 0 || std::strcmp(part, "waits") == 0 || std::strcmp(part, "animations") == 0 ||
-                     std::strcmp(part, "pace") == 0 || std::strcmp(part, "controller") == 0;
+                     std::strcmp(part, "present-turn") == 0 || std::strcmp(part, "waits") == 0 ||
+                     std::strcmp(part, "animations") == 0 || std::strcmp(part, "pace") == 0 ||
+                     std::strcmp(part, "controller") == 0;
   if (!known) {
     std::fprintf(stderr, "usage: %s present-whole|present-piece|present-turn|waits|animations|pace|controller\n",
                  argv[0]);
@@ -231,8 +216,7 @@ int main(int argc, char** argv) {
   else if (std::strcmp(part, "present-turn") == 0) {
     DrawLevelZeroScreen();
     BenchPresents("present_turn", TurnColours);
-  }
-  else if (std::strcmp(part, "waits") == 0)
+  } else if (std::strcmp(part, "waits") == 0)
     BenchWaits();
   else if (std::strcmp(part, "animations") == 0)
     BenchAnimations();

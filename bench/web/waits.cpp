@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "../game_passes.h"
 #include "platform/machine.h"
 #include "platform/pacing.h"
 #include "platform/platform.h"
@@ -28,21 +29,10 @@ void TimeWaits(int ms, int count, bool present) {
               double(over.back()) / 1000.0);
 }
 
-// As the game loop runs its passes with no key coming: each looks at the
-// keys and is paced, and the passes before the next tick go by in one wait.
 void TimePace(int ticks) {
   PaceReset();
   int64_t start = MicrosNow();
-  int pass = 0;
-  for (int tick = 0;;) {
-    if (++pass == 1000) {
-      pass = 0;
-      if (++tick == ticks) break;
-    }
-    KeyWaiting();
-    PaceGamePass();
-    pass += PaceIdlePasses(999 - pass);
-  }
+  RunGamePasses(ticks, [] { return true; });
   std::printf("pace %d ticks: %.3f s\n", ticks, double(MicrosNow() - start) / 1e6);
 }
 

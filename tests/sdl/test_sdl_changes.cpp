@@ -79,8 +79,8 @@ TEST_F(PictureRows, APaletteTurnRedrawsTheStretchesThatShowTheColour) {
   } cases[] = {
       {20, {{5, 9}}, {{4, 12}}},
       {21, {{0, 20}, {200, 210}}, {{0, 20}, {200, 212}}},
-      {22, {{10, 12}, {16, 18}}, {{8, 20}}},    // a group between: drawn too
-      {23, {{0, 4}, {12, 16}}, {{0, 16}}},      // two groups between
+      {22, {{10, 12}, {16, 18}}, {{8, 20}}},         // a group between: drawn too
+      {23, {{0, 4}, {12, 16}}, {{0, 16}}},           // two groups between
       {24, {{0, 4}, {16, 20}}, {{0, 4}, {16, 20}}},  // three: apart
       {25, {{0, 320}}, {{0, 320}}},
       {26, {{100, 101}, {319, 320}}, {{100, 104}, {316, 320}}},

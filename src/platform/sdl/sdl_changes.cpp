@@ -70,12 +70,6 @@ GroupSet Differing(const uint8_t* a, const uint8_t* b) {
   return s;
 }
 
-GroupSet WholeRow() {
-  GroupSet s{};
-  AddGroups(s, 0, RowGroups);
-  return s;
-}
-
 }  // namespace
 
 bool PictureChanged(const uint8_t* framebuffer, const uint8_t (*palette)[3]) {
@@ -109,7 +103,7 @@ void TakeChangedRows(const uint8_t* framebuffer, const uint8_t (*palette)[3], bo
     if (all || std::memcmp(from, shown, ScreenWidth) != 0) {
       // New pixels: from the first that changed to the last, or the whole
       // row when colours turned too.
-      groups = all || anyTurned ? WholeRow() : Differing(from, shown);
+      groups = all || anyTurned ? WholeRow : Differing(from, shown);
       std::memcpy(shown, from, ScreenWidth);
       RowColoursStale[y] = true;
       GroupsKept[y] = false;

@@ -22,6 +22,9 @@ struct GroupSet {
   uint64_t Bits[2];
 };
 
+// Every group of a row.
+constexpr GroupSet WholeRow{{~uint64_t(0), ~uint64_t(0) >> (128 - RowGroups)}};
+
 inline GroupSet operator|(const GroupSet& a, const GroupSet& b) {
   return GroupSet{{a.Bits[0] | b.Bits[0], a.Bits[1] | b.Bits[1]}};
 }

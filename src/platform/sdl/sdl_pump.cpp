@@ -126,6 +126,17 @@ int64_t WakeFor(int64_t now, int64_t deadline) {
   return until;
 }
 
+// A pass's look at the keys with a window: the events once a frame, and the
+// picture when it is due. While a key waits the game is about to act on it,
+// so the picture waits for the pass after, which shows the key's effect.
+void LookForKeys(int64_t now) {
+  if (now - LastPump >= FrameMicros) {
+    PumpEvents(now);
+    CheckInterrupt();
+  }
+  if (!BiosKeyWaiting()) PresentIfDue(now);
+}
+
 // The window is put away: the game's time stands still (ClockMicros) and
 // no wait or pass of it ends until the window is back. Its events are still
 // taken (its return, its close, a controller plugged in), Ctrl+C is seen,
@@ -211,14 +222,9 @@ int PaceIdlePasses(int most) {
   // the wait ends with the last of them, or at the one a key comes in.
   const int64_t end = PaceIdleFrom(now) + int64_t(most) * GamePassMicroseconds;
   for (;;) {
-    // What each of those passes' KeyWaiting would do: the events once a
-    // frame, the picture when it is due.
-    if (now - LastPump >= FrameMicros) {
-      PumpEvents(now);
-      CheckInterrupt();
-    }
+    // What each of those passes' KeyWaiting would do.
+    LookForKeys(now);
     if (BiosKeyWaiting() || now >= end) break;
-    PresentIfDue(now);
     WaitForEventsUntil(WakeFor(now, end), false);
     CheckInterrupt();
     HoldWhileInactive();
@@ -228,18 +234,10 @@ int PaceIdlePasses(int most) {
 }
 
 // Called once every game pass: the clock is looked at every time, the
-// events only once a frame. While a key waits the game is about to act on
-// it, so the picture waits for the pass after, which shows the key's effect.
+// events only once a frame.
 bool KeyWaiting() {
   CheckInterrupt();
-  if (PictureOpen()) {
-    const int64_t now = ClockMicros();
-    if (now - LastPump >= FrameMicros) {
-      PumpEvents(now);
-      CheckInterrupt();
-    }
-    if (!BiosKeyWaiting()) PresentIfDue(now);
-  }
+  if (PictureOpen()) LookForKeys(ClockMicros());
   return BiosKeyWaiting();
 }
 

@@ -97,7 +97,7 @@ GroupSet NeededGroups(int s, const ChangedRows& changed) {
   if (s + 1 < ScreenHeight) near = near | changed.Groups[s + 1];
   const uint64_t lo = near.Bits[0], hi = near.Bits[1];
   GroupSet grown{{lo | lo << 1 | lo >> 1 | hi << 63, hi | hi << 1 | hi >> 1 | lo >> 63}};
-  grown.Bits[1] &= ~uint64_t(0) >> (128 - RowGroups);
+  grown.Bits[1] &= WholeRow.Bits[1];
   return grown;
 }
 
@@ -142,10 +142,10 @@ void WindowColumns(int start, int end, int& first, int& last) {
   }
 }
 
-// Writes the window columns of source columns start..end - 1 in window row
-// y (tap t, a mix of two source rows) into out.
-void DrawMixedStretch(const ScaleTap& t, int start, int end, const ChangedRows& changed, const uint32_t* colours,
-                      uint32_t* out) {
+// Writes source columns start..end - 1 (window columns first..last - 1) of
+// a window row that mixes two source rows (tap t) into out.
+void DrawMixedStretch(const ScaleTap& t, int start, int end, int first, int last, const ChangedRows& changed,
+                      const uint32_t* colours, uint32_t* out) {
   if (ColumnUniform) {
     // Each pixel is copied whole across, so the rows mix alike before the
     // copies as after, and only the source row's pixels are mixed.
@@ -154,11 +154,9 @@ void DrawMixedStretch(const ScaleTap& t, int start, int end, const ChangedRows& 
     ExpandRowUniform(Mixed + start, end - start, ColumnUniform, out + start * ColumnUniform);
     return;
   }
-  int first, last;
-  WindowColumns(start, end, first, last);
   if (last <= first) return;
-  BlendRows(WidenedSourceRow(t.A, changed, colours) + first, WidenedSourceRow(t.B, changed, colours) + first,
-            t.Weight, last - first, out + first);
+  BlendRows(WidenedSourceRow(t.A, changed, colours) + first, WidenedSourceRow(t.B, changed, colours) + first, t.Weight,
+            last - first, out + first);
 }
 
 // Writes the changed stretches of the window rows, and gathers them in
@@ -194,8 +192,8 @@ int DrawRows(SDL_Surface* drawn, const ChangedRows& changed, const uint32_t* col
     } else {
       // A mix of two: the stretches of either, each pixel once.
       ForEachStretch(changed.Groups[t.A] | changed.Groups[t.B], [&](int start, int end) {
-        reach(start, end);
-        DrawMixedStretch(t, start, end, changed, colours, out);
+        const auto [first, last] = reach(start, end);
+        DrawMixedStretch(t, start, end, first, last, changed, colours, out);
       });
     }
     if (right <= left) continue;

@@ -135,12 +135,16 @@ void SetVideoMode(uint8_t mode) {
   PresentPicture(MicrosNow());
 }
 
+bool PresentWaiting() {
+  return Open && (Redraw || Soon || PaletteChanged || std::memcmp(Shown, Framebuffer, sizeof Shown) != 0);
+}
+
 void PresentPicture(int64_t now) {
   LastPresent = now;
   Soon = false;
   if (!Open) return;
   // Cheap when nothing changed: one compare of the screen.
-  if (!Redraw && !PaletteChanged && std::memcmp(Shown, Framebuffer, sizeof Shown) == 0) return;
+  if (!PresentWaiting()) return;
   bool changedColours[256] = {};
   bool anyColour = (PaletteChanged || Redraw) && BuildColours(changedColours);
   bool all = Redraw;
@@ -158,10 +162,6 @@ void PresentPicture(int64_t now) {
     for (int x = row; x < row + ScreenWidth; ++x) Pixels[x] = Colours[Shown[x]];
   }
   if (first >= 0) PutPicture(Pixels, ScreenWidth, ScreenHeight, first, last);
-}
-
-bool PresentWaiting() {
-  return Open && (Redraw || Soon || PaletteChanged || std::memcmp(Shown, Framebuffer, sizeof Shown) != 0);
 }
 
 void PresentIfDue(int64_t now) {
