@@ -209,6 +209,37 @@ TEST_F(WindowPicture, APaletteTurnReachesPixelsThatJustTookTheColour) {
   EXPECT_EQ(At(Window(), 70, 55), 0x00ff00u);
 }
 
+// A present is due a frame after the last one that showed something. A
+// look that found nothing new does not start a frame: the change made just
+// after it (a timer tick's colour turn) is shown at the next look, not a
+// frame later.
+TEST_F(WindowPicture, OnlyAPresentThatShowedSomethingStartsTheNextFrame) {
+  const int64_t t0 = ClockMicros();
+  Fill(10, 10, 5, 5, 4);
+  PresentPicture(t0);
+  EXPECT_EQ(NextPresentAt(), t0 + FrameMicros);
+
+  // A frame on, nothing changed: the look shows nothing and starts nothing.
+  const int64_t looked = t0 + FrameMicros;
+  PresentIfDue(looked);
+  EXPECT_EQ(NextPresentAt(), t0 + FrameMicros);
+  EXPECT_FALSE(PresentWaiting());
+
+  // A change just after it is due at once, and shown.
+  SetPaletteColor(4, 63, 0, 0);
+  EXPECT_TRUE(PresentWaiting());
+  PresentIfDue(looked + 100);
+  EXPECT_EQ(NextPresentAt(), looked + 100 + FrameMicros);
+  EXPECT_FALSE(PresentWaiting());
+  EXPECT_EQ(At(Window(), 12, 12), 0xff0000u);
+
+  // Within that frame a change waits for it.
+  Fill(10, 10, 5, 5, 0);
+  PresentIfDue(looked + 200);
+  EXPECT_TRUE(PresentWaiting());
+  EXPECT_EQ(At(Window(), 12, 12), 0xff0000u);
+}
+
 // Every picture pixel lands where it belongs: a pattern whose neighbours
 // all differ, checked under the middle of each pixel.
 TEST_F(WindowPicture, EveryPixelShowsItsColourInItsPlace) {

@@ -14,6 +14,32 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
+// The hour, minute and second of a moment of the system clock.
+struct LocalTime {
+  std::time_t Of = -1;
+  bool Known = false;
+  uint8_t Hours = 0, Minutes = 0, Seconds = 0;
+};
+
+// They change only when the whole second does, and localtime looks at the
+// system's time zone file on every call: the game reads the time of day on
+// every timer tick, so it is asked once a second. Only the main thread
+// reads the time of day, so neither the kept answer nor localtime's shared
+// result needs a lock.
+LocalTime LocalTimeOf(std::time_t seconds) {
+  static LocalTime kept;
+  if (kept.Of == seconds) return kept;
+  kept = LocalTime{};
+  kept.Of = seconds;
+  if (const std::tm* local = std::localtime(&seconds)) {
+    kept.Known = true;
+    kept.Hours = uint8_t(local->tm_hour);
+    kept.Minutes = uint8_t(local->tm_min);
+    kept.Seconds = uint8_t(local->tm_sec);
+  }
+  return kept;
+}
+
 int64_t SteadyRoundedUp() {
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now().time_since_epoch()).count();
   return (ns + 999) / 1000;
@@ -44,11 +70,9 @@ ClockReading ReadClock() {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
   const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10;
-  // Only the main thread reads the time of day, so localtime's shared
-  // result is safe here.
-  const std::tm* local = std::localtime(&seconds);
-  if (!local) return ClockReading{0, 0, 0, 0};
-  return ClockReading{uint8_t(local->tm_hour), uint8_t(local->tm_min), uint8_t(local->tm_sec),
+  const LocalTime local = LocalTimeOf(seconds);
+  if (!local.Known) return ClockReading{0, 0, 0, 0};
+  return ClockReading{local.Hours, local.Minutes, local.Seconds,
                       uint8_t(hundredths < 0    ? 0
                               : hundredths > 99 ? 99
                                                 : hundredths)};

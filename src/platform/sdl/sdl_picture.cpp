@@ -132,19 +132,24 @@ void SetVideoMode(uint8_t mode) {
 }
 
 void PresentPicture(int64_t now) {
-  LastPresent = now;
   Soon = false;
   if (!Window) return;
-  bool all = Redraw || (InUse == Path::Software && SurfaceChanged());
-  // Cheap when nothing changed: one compare of the screen and the palette.
-  if (!all && !PictureChanged(Framebuffer, Palette)) return;
+  const bool all = Redraw || (InUse == Path::Software && SurfaceChanged());
   const int64_t started = TraceFile ? SteadyMicros() : 0;
-  Redraw = false;
   const bool turned = all || std::memcmp(ShownPalette, Palette, sizeof ShownPalette) != 0;
+  // The compare of the screen with what was shown is the whole cost when
+  // nothing changed, and it is made once: the rows it finds are the ones
+  // drawn.
   TakeChangedRows(Framebuffer, Palette, all, Changed);
   PaletteChanged = false;
   if (turned) BuildColours();
-  if (Changed.Count == 0) return;  // only colours no pixel shows
+  // Only colours no pixel shows, or nothing at all. Only a present that
+  // shows something starts the next frame's wait: a look that found nothing
+  // must not hold back a change made just after it (a timer tick's colour
+  // turn would otherwise wait most of a frame, and cost a second wake-up).
+  if (Changed.Count == 0) return;
+  LastPresent = now;
+  Redraw = false;
   if (InUse == Path::Renderer)
     DrawRendererPicture(Changed, Colours, all);
   else

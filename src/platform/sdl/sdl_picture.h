@@ -25,8 +25,9 @@ const char* PicturePath();
 
 // Shows the framebuffer now, unless neither it nor the palette changed.
 void PresentPicture(int64_t now);
-// Shows it when a frame has passed since the last present, or a key was
-// taken since (its effect is on the screen by the time the game asks again).
+// Shows it when a frame has passed since the last present that showed
+// something, or a key was taken since (its effect is on the screen by the
+// time the game asks again).
 void PresentIfDue(int64_t now);
 void ShowSoon();
 int64_t NextPresentAt();

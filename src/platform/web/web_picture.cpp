@@ -140,11 +140,12 @@ bool PresentWaiting() {
 }
 
 void PresentPicture(int64_t now) {
-  LastPresent = now;
   Soon = false;
-  if (!Open) return;
-  // Cheap when nothing changed: one compare of the screen.
+  // Cheap when nothing changed: one compare of the screen. Only a present
+  // that shows something starts the next frame's wait, so a change made
+  // just after a look that found nothing is shown at once.
   if (!PresentWaiting()) return;
+  LastPresent = now;
   bool changedColours[256] = {};
   bool anyColour = (PaletteChanged || Redraw) && BuildColours(changedColours);
   bool all = Redraw;

@@ -126,10 +126,11 @@ void WaitMilliseconds(int ms) {
   for (;;) {
     now = MicrosNow();
     if (now >= deadline) break;
-    // Wake for the next frame and the sound too, during a long wait.
+    // Wake for the sound during a long wait, and for the next frame when
+    // something is still to be shown.
     int64_t until = deadline;
     int64_t wake = now + AudioFeedMicros;
-    if (PictureOpen() && NextPresentAt() < wake) wake = NextPresentAt();
+    if (PictureOpen() && PresentWaiting() && NextPresentAt() < wake) wake = NextPresentAt();
     if (wake < deadline - FrameWakeSlackMicros) until = wake;
     SleepUntilExact(until);
     CheckInterrupt();
