@@ -88,6 +88,7 @@ void TakeChangedRows(const uint8_t* framebuffer, const uint8_t (*palette)[3], bo
     anyTurned = true;
   }
   std::memcpy(ShownPalette, palette, sizeof ShownPalette);
+  changed.Turned = anyTurned;
   if (anyTurned && !Same(turned, KeptTurned)) {
     KeptTurned = turned;
     std::memset(GroupsKept, 0, sizeof GroupsKept);

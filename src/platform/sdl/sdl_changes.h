@@ -60,6 +60,7 @@ struct ChangedRows {
   // The groups of each row to draw again (none for a row that stays).
   GroupSet Groups[ScreenHeight];
   int Count;        // rows changed
+  bool Turned;      // some colour of the palette differs from the one shown
   int First, Last;  // the first and last of them (First > Last when none)
 };
 

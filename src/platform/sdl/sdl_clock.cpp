@@ -16,7 +16,8 @@ using Steady = std::chrono::steady_clock;
 
 // The hour, minute and second of a moment of the system clock.
 struct LocalTime {
-  std::time_t Of = -1;
+  bool Taken = false;  // Of is a moment asked about
+  std::time_t Of = 0;
   bool Known = false;
   uint8_t Hours = 0, Minutes = 0, Seconds = 0;
 };
@@ -28,8 +29,9 @@ struct LocalTime {
 // result needs a lock.
 LocalTime LocalTimeOf(std::time_t seconds) {
   static LocalTime kept;
-  if (kept.Of == seconds) return kept;
+  if (kept.Taken && kept.Of == seconds) return kept;
   kept = LocalTime{};
+  kept.Taken = true;
   kept.Of = seconds;
   if (const std::tm* local = std::localtime(&seconds)) {
     kept.Known = true;

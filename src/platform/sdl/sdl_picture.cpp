@@ -136,13 +136,12 @@ void PresentPicture(int64_t now) {
   if (!Window) return;
   const bool all = Redraw || (InUse == Path::Software && SurfaceChanged());
   const int64_t started = TraceFile ? SteadyMicros() : 0;
-  const bool turned = all || std::memcmp(ShownPalette, Palette, sizeof ShownPalette) != 0;
   // The compare of the screen with what was shown is the whole cost when
   // nothing changed, and it is made once: the rows it finds are the ones
   // drawn.
   TakeChangedRows(Framebuffer, Palette, all, Changed);
   PaletteChanged = false;
-  if (turned) BuildColours();
+  if (all || Changed.Turned) BuildColours();
   // Only colours no pixel shows, or nothing at all. Only a present that
   // shows something starts the next frame's wait: a look that found nothing
   // must not hold back a change made just after it (a timer tick's colour

@@ -121,7 +121,8 @@ void WaitForEventsUntil(int64_t until, bool runOff) {
 // interrupt now and then.
 int64_t WakeFor(int64_t now, int64_t deadline) {
   int64_t until = deadline < now + InterruptLookMicros ? deadline : now + InterruptLookMicros;
-  if (PresentWaiting() && NextPresentAt() < deadline - FrameWakeSlackMicros) until = NextPresentAt();
+  // The screen is compared only when its frame falls inside the wait.
+  if (NextPresentAt() < deadline - FrameWakeSlackMicros && PresentWaiting()) until = NextPresentAt();
   if (InputNextRepeatAt() < until) until = InputNextRepeatAt();
   return until;
 }

@@ -130,7 +130,7 @@ void WaitMilliseconds(int ms) {
     // something is still to be shown.
     int64_t until = deadline;
     int64_t wake = now + AudioFeedMicros;
-    if (PictureOpen() && PresentWaiting() && NextPresentAt() < wake) wake = NextPresentAt();
+    if (PictureOpen() && NextPresentAt() < wake && PresentWaiting()) wake = NextPresentAt();
     if (wake < deadline - FrameWakeSlackMicros) until = wake;
     SleepUntilExact(until);
     CheckInterrupt();
@@ -172,7 +172,7 @@ int PaceIdlePasses(int most) {
     if (BiosKeyWaiting()) break;
     PresentIfDue(now);
     int64_t until = end;
-    if (PresentWaiting() && NextPresentAt() < end - FrameWakeSlackMicros) until = NextPresentAt();
+    if (NextPresentAt() < end - FrameWakeSlackMicros && PresentWaiting()) until = NextPresentAt();
     if (TypematicNextAt() < until) until = TypematicNextAt();
     if (now + AudioFeedMicros < until) until = now + AudioFeedMicros;
     if (until < now + 1000) until = now + 1000;
