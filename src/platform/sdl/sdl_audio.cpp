@@ -33,8 +33,13 @@ bool AudioOpen(int rate, int channels, AudioFill fill) {
   want.freq = rate;
   want.format = AUDIO_S16SYS;
   want.channels = Uint8(channels);
-  // About 50 ms at the game's 10000 samples a second.
-  want.samples = 512;
+  // About 200 ms at the game's 10000 samples a second. Only the music plays
+  // through it, so this latency shows only when the music pauses or stops,
+  // while each buffer costs the audio thread a wake-up: on a virtual
+  // machine a wake-up after so long a sleep costs several times the mixing
+  // itself, and with 50 ms buffers the music's thread was a sixth of the
+  // game's processor time in a game waiting for keys.
+  want.samples = 2048;
   want.callback = FillCallback;
   SDL_AudioSpec have{};
   Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
