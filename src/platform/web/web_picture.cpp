@@ -141,18 +141,15 @@ bool PresentWaiting() {
 
 void PresentPicture(int64_t now) {
   Soon = false;
-  // Cheap when nothing changed: one compare of the screen. Only a present
-  // that shows something starts the next frame's wait, so a change made
-  // just after a look that found nothing is shown at once.
-  if (!PresentWaiting()) return;
-  LastPresent = now;
+  if (!Open) return;
   bool changedColours[256] = {};
   bool anyColour = (PaletteChanged || Redraw) && BuildColours(changedColours);
   bool all = Redraw;
   PaletteChanged = false;
   Redraw = false;
   // Only the band of rows that changed is converted and handed to the
-  // canvas: a falling piece is a few rows, not the whole picture.
+  // canvas: a falling piece is a few rows, not the whole picture. The rows'
+  // compare is the whole cost when nothing changed, and it is made once.
   int first = -1, last = -1;
   for (int y = 0; y < ScreenHeight; ++y) {
     if (!RowChanged(y, all, anyColour, changedColours)) continue;
@@ -162,7 +159,12 @@ void PresentPicture(int64_t now) {
     std::memcpy(Shown + row, Framebuffer + row, ScreenWidth);
     for (int x = row; x < row + ScreenWidth; ++x) Pixels[x] = Colours[Shown[x]];
   }
-  if (first >= 0) PutPicture(Pixels, ScreenWidth, ScreenHeight, first, last);
+  // Nothing, or only colours no pixel shows. Only a present that shows
+  // something starts the next frame's wait, so a change made just after a
+  // look that found nothing is shown at once.
+  if (first < 0) return;
+  LastPresent = now;
+  PutPicture(Pixels, ScreenWidth, ScreenHeight, first, last);
 }
 
 void PresentIfDue(int64_t now) {
