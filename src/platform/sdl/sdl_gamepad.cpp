@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_gamepad_map.h"
 #include "platform/sdl/sdl_input.h"
 
@@ -17,6 +18,9 @@ struct Pad {
 };
 
 std::vector<Pad> Pads;
+
+constexpr int64_t HotPlugLookMicros = 250000;
+int64_t LastLook = INT64_MIN / 2;
 
 Pad* FindPad(SDL_JoystickID id) {
   for (Pad& p : Pads)
@@ -74,7 +78,14 @@ void StartGamepads() {
 }
 
 void UpdateGamepads() {
-  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_GameControllerUpdate();
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+  // With none open a look only watches for one plugged in, and each look
+  // is a round of SDL's device scans: a few a second are soon enough for
+  // a player reaching for a controller.
+  const int64_t now = SteadyMicros();
+  if (Pads.empty() && now - LastLook < HotPlugLookMicros) return;
+  LastLook = now;
+  SDL_GameControllerUpdate();
 }
 
 bool GamepadsOpen() { return !Pads.empty(); }

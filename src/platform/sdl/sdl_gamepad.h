@@ -21,7 +21,8 @@ void StopGamepads();
 // a controller's buttons cannot wake its wait. The pump looks at them
 // itself (their buttons, sticks and hot-plugging become events) after each
 // pump and each wait, and while one is open no wait sleeps longer than a
-// few milliseconds at a time.
+// few milliseconds at a time. While none is open, it looks for one plugged
+// in only every quarter of a second.
 void UpdateGamepads();
 bool GamepadsOpen();
 

@@ -30,6 +30,9 @@ constexpr int64_t InterruptLookMicros = 100000;
 // wait looks at them this often (SDL's own way would be every millisecond).
 constexpr int64_t PadLookMicros = 5000;
 
+// SDL's waits count whole milliseconds.
+constexpr int64_t MillisecondMicros = 1000;
+
 int64_t LastPump = 0;
 
 void DoWindowKey(WindowKey key) {
@@ -105,7 +108,7 @@ void WaitForEventsUntil(int64_t until, bool runOff) {
     const int64_t now = ClockMicros();
     if (until <= now) return;
     const int64_t step = GamepadsOpen() && until - now > PadLookMicros ? now + PadLookMicros : until;
-    const int64_t ms = (step - now) / 1000;
+    const int64_t ms = (step - now) / MillisecondMicros;
     if (ms <= 0) {
       if (!runOff) ClockSleepUntil(until);
       return;
@@ -144,7 +147,7 @@ void LookForKeys(int64_t now) {
 // and a window uncovered meanwhile is drawn again.
 void HoldWhileInactive() {
   while (GameHeld()) {
-    WaitAndTake(int(InterruptLookMicros / 1000));
+    WaitAndTake(int(InterruptLookMicros / MillisecondMicros));
     CheckInterrupt();
     if (PresentWaiting()) PresentPicture(ClockMicros());
   }
@@ -220,13 +223,21 @@ int PaceIdlePasses(int most) {
   CheckInterrupt();
   int64_t now = ClockMicros();
   // The passes end at these moments, one a pass from where the pace stands;
-  // the wait ends with the last of them, or at the one a key comes in.
+  // the wait ends with the last of them, or at the one a key comes in. The
+  // last millisecond of them goes by at once, ahead of the clock as a paced
+  // pass's sleep leaves it: SDL's waits are no finer, and sleeping it out
+  // on the clock would be a wake-up of its own before most timer ticks.
   const int64_t end = PaceIdleFrom(now) + int64_t(most) * GamePassMicroseconds;
   for (;;) {
     // What each of those passes' KeyWaiting would do.
     LookForKeys(now);
-    if (BiosKeyWaiting() || now >= end) break;
-    WaitForEventsUntil(WakeFor(now, end), false);
+    if (BiosKeyWaiting()) break;
+    if (end - now < MillisecondMicros) {
+      now = end;
+      break;
+    }
+    const int64_t until = WakeFor(now, end);
+    WaitForEventsUntil(until, until == end);
     CheckInterrupt();
     HoldWhileInactive();
     now = ClockMicros();
