@@ -228,10 +228,9 @@ int PaceIdlePasses(int most) {
   // pass's sleep leaves it: SDL's waits are no finer, and sleeping it out
   // on the clock would be a wake-up of its own before most timer ticks.
   const int64_t end = PaceIdleFrom(now) + int64_t(most) * GamePassMicroseconds;
-  for (;;) {
-    // What each of those passes' KeyWaiting would do.
-    LookForKeys(now);
-    if (BiosKeyWaiting()) break;
+  // What each of those passes' KeyWaiting would do.
+  LookForKeys(now);
+  while (!BiosKeyWaiting()) {
     if (end - now < MillisecondMicros) {
       now = end;
       break;
@@ -241,6 +240,9 @@ int PaceIdlePasses(int most) {
     CheckInterrupt();
     HoldWhileInactive();
     now = ClockMicros();
+    // At their end the wait has taken what came, and the next pass looks
+    // for keys and at the picture itself.
+    if (end - now >= MillisecondMicros) LookForKeys(now);
   }
   return PaceIdleOver(now, most);
 }
