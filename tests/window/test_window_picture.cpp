@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/pacing.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_geometry.h"
@@ -238,6 +239,20 @@ TEST_F(WindowPicture, OnlyAPresentThatShowedSomethingStartsTheNextFrame) {
   PresentIfDue(looked + 200);
   EXPECT_TRUE(PresentWaiting());
   EXPECT_EQ(At(Window(), 12, 12), 0xff0000u);
+}
+
+// A game's idle passes go by in one wait on the pace. Its last millisecond,
+// which SDL's waits cannot time, goes by at once; the wait is never shorter
+// than that, and the pace then stands at the passes' end, so the next ones
+// start from there and the timer ticks keep their length.
+TEST_F(WindowPicture, IdlePassesEndOnTheirPaceWithinAMillisecond) {
+  PaceReset();
+  for (int most : {999, 100, 60, 18, 1}) {
+    const int64_t end = PaceIdleFrom(ClockMicros()) + int64_t(most) * GamePassMicroseconds;
+    EXPECT_EQ(PaceIdlePasses(most), most) << most;
+    EXPECT_GE(ClockMicros(), end - 1000) << most;
+    EXPECT_EQ(PaceIdleFrom(ClockMicros()), end) << most;
+  }
 }
 
 // Every picture pixel lands where it belongs: a pattern whose neighbours
