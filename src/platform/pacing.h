@@ -16,6 +16,12 @@ constexpr int64_t PaceResyncMicros = 100000;
 // of passes moves what is seen by a frame at most, and the game keeps its pace.
 constexpr int64_t PaceLeadMicros = 14000;
 
+// The last of a wait for idle passes (PaceIdlePasses) that goes by at once,
+// ahead of the clock as a sleep's lead under it does: the platforms' waits
+// (SDL's, the browser's timers) count whole milliseconds, and sleeping the
+// rest out would be a wake-up of its own before most timer ticks.
+constexpr int64_t PaceIdleRunOffMicros = 1000;
+
 // The clock is read on one pass in PaceClockEvery: a pass is a microsecond
 // or two of work, less than reading the clock twice. The passes between
 // move the deadline on all the same, so the pace is kept; only the moment a

@@ -223,15 +223,13 @@ int PaceIdlePasses(int most) {
   CheckInterrupt();
   int64_t now = ClockMicros();
   // The passes end at these moments, one a pass from where the pace stands;
-  // the wait ends with the last of them, or at the one a key comes in. The
-  // last millisecond of them goes by at once, ahead of the clock as a paced
-  // pass's sleep leaves it: SDL's waits are no finer, and sleeping it out
-  // on the clock would be a wake-up of its own before most timer ticks.
+  // the wait ends with the last of them (PaceIdleRunOffMicros before it, the
+  // rest counted as gone by), or at the one a key comes in.
   const int64_t end = PaceIdleFrom(now) + int64_t(most) * GamePassMicroseconds;
   // What each of those passes' KeyWaiting would do.
   LookForKeys(now);
   while (!BiosKeyWaiting()) {
-    if (end - now < MillisecondMicros) {
+    if (end - now < PaceIdleRunOffMicros) {
       now = end;
       break;
     }
@@ -242,7 +240,7 @@ int PaceIdlePasses(int most) {
     now = ClockMicros();
     // At their end the wait has taken what came, and the next pass looks
     // for keys and at the picture itself.
-    if (end - now >= MillisecondMicros) LookForKeys(now);
+    if (end - now >= PaceIdleRunOffMicros) LookForKeys(now);
   }
   return PaceIdleOver(now, most);
 }

@@ -163,9 +163,9 @@ int PaceIdlePasses(int most) {
   int64_t now = MicrosNow();
   // The passes end at these moments, one a pass from where the pace stands;
   // the wait ends with the last of them, or at the one a key comes in. The
-  // last millisecond the passes run off: a timer is no finer.
+  // last PaceIdleRunOffMicros the passes run off one by one.
   const int64_t end = PaceIdleFrom(now) + int64_t(most) * GamePassMicroseconds;
-  while (end - now >= 1000) {
+  while (end - now >= PaceIdleRunOffMicros) {
     // What each of those passes' KeyWaiting would do.
     PumpEvents(now);
     CheckInterrupt();
