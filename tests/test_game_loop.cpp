@@ -1,11 +1,13 @@
 // Whole games on the headless platform: the first pieces, the fall's pace,
 // the keys, the pause, the drop and a top-out.
+#include <cstring>
 #include <set>
 #include <utility>
 
 #include "data/shapes.h"
 #include "data/tiles.h"
 #include "display/palette.h"
+#include "frontend/high_scores.h"
 #include "fixtures/game/game_fixture.h"
 #include "support.h"
 
@@ -322,5 +324,156 @@ TEST_F(GameLoopTest, BombFromTheNextBoxDestroysTheBlockItLandsOnButNotTheFloor) 
       else
         EXPECT_TRUE(AllColour(151, 10 * r + 1, 160, 10 * r + 10, 0)) << "row " << r;
     }
+  }
+}
+
+namespace {
+
+// When each moment of a lost game was first seen, in virtual ms, by looks
+// at the picture every millisecond as a player's eye (or a snap) would.
+struct LostGameMoments {
+  int FillRow[19];  // each well row showing the fill's stripes, first fill
+  int SecondFill;   // row 1 showing them again (an entry cell more); row 0
+                    // fills 45 ms later, and the piece is drawn over it at once
+  int Words;        // "YOU]LOSE" on the well, the game lost
+  int Curtain;      // the curtain's first outline: the top row black
+  int Prompt;       // the name entry's screen
+};
+
+bool RowShowsFill(int r) {
+  for (int a = 1; a <= 10; ++a)
+    for (int u = 1; u <= 10; ++u)
+      for (int v = 1; v <= 10; ++v)
+        if (Pixel(10 * a + 90 + u, 10 * r + v) != CurrentTile[a][u]) return false;
+  return true;
+}
+
+// Everything black but the words "ENTER]YOUR]NAME" (x 80, y 60).
+bool NamePromptShown() {
+  bool words = false;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const bool inWords = x >= 89 && x <= 208 && y >= 61 && y <= 70;
+      if (Pixel(x, y) != 0 && !inWords) return false;
+      words = words || (inWords && Pixel(x, y) != 0);
+    }
+  return words;
+}
+
+// Plays a game set up by prepare, with keys, looking every millisecond
+// from the game's start to its limit; moments are counted from the start.
+LostGameMoments TimeLostGame(void (*prepare)(), std::initializer_list<TimedKey> keys, int limitMs) {
+  NewGame();
+  // A score that enters the blank table, so the name is asked for.
+  std::vector<uint8_t> blank = BlankHighScoreFile();
+  for (int k = 1; k <= HighScoreEntries; ++k)
+    std::memcpy(HighScoreTable[k].Bytes, blank.data() + (k - 1) * HighScoreRecordSize, HighScoreRecordSize);
+  Score = 5;
+  const int64_t start = DrawScreenOfGame();
+  prepare();
+  LostGameMoments m{};
+  for (int& r : m.FillRow) r = -1;
+  m.SecondFill = m.Words = m.Curtain = m.Prompt = -1;
+  EXPECT_FALSE(AllColour(0, 0, 319, 0, 0)) << "the game screen's top row is not black before the curtain";
+  bool rowOneLeft = false;  // row 1 lost the fill (the next piece drawn over it)
+  for (int ms = 0; ms <= limitMs; ++ms)
+    HeadlessQueueProbe(start + int64_t(ms) * 1000, [&m, &rowOneLeft, ms] {
+      if (m.Words < 0)
+        for (int r = 0; r <= 18; ++r)
+          if (m.FillRow[r] < 0 && RowShowsFill(r)) m.FillRow[r] = ms;
+      if (m.Words < 0 && GameOver == 1) m.Words = ms;
+      if (m.Words >= 0 && m.SecondFill < 0 && m.Curtain < 0) {
+        const bool shows = RowShowsFill(1);
+        if (!shows) rowOneLeft = true;
+        if (shows && rowOneLeft) m.SecondFill = ms;
+      }
+      if (m.Words >= 0 && m.Curtain < 0 && AllColour(0, 0, 319, 0, 0)) m.Curtain = ms;
+      if (m.Curtain >= 0 && m.Prompt < 0 && NamePromptShown()) m.Prompt = ms;
+    });
+  PlayFrom(start, keys, limitMs);
+  return m;
+}
+
+}  // namespace
+
+// The game loop sees GameOver at its very next pass, however the game was
+// lost: the curtain follows the words (or the last fill) by its own first
+// 2 ms, never by what is left of a timer tick.
+TEST_F(GameLoopTest, EveryRoadOfALostGameReachesTheCurtainAtTheNextPass) {
+  InScratchFolder folder;
+  // The stack under the first piece: '5' lands it at once, whatever its
+  // kind; the square that comes next finds one or two entry cells taken.
+  auto oneCell = [] {
+    for (int c = 1; c <= 4; ++c)
+      for (int r = 1; r <= 4; ++r) Playfield[c][r] = 1;
+    Playfield[6][1] = 1;
+    RedrawWell();
+  };
+  auto twoCells = [] {
+    // A tile whose rows differ, so the piece drawn over the filled well
+    // before the second fill shows.
+    BlockStyle = TileStyle = SavedTileStyle = 0;
+    BuildCurrentTile();
+    for (int c = 1; c <= 4; ++c)
+      for (int r = 1; r <= 4; ++r) Playfield[c][r] = 1;
+    Playfield[6][1] = Playfield[7][1] = 1;
+    RedrawWell();
+  };
+  // The level time runs out at the first tick: 0:00 and a new second.
+  auto noTime = [] {
+    LevelTime = {0, 0};
+    LastSecond = 99;
+  };
+  struct Road {
+    const char* Name;
+    void (*Prepare)();
+    int KeyMs;
+    uint8_t Key;
+    bool TimeOut;
+    int EntryCells;
+  };
+  const Road roads[] = {
+      {"a top-out", +oneCell, 100, '5', false, 1},
+      {"a top-out with two occupied entry cells", +twoCells, 100, '5', false, 2},
+      {"the level time running out", +noTime, 1500, ' ', true, 0},
+  };
+  // From the curtain's first outline to the name entry: 100 more outlines
+  // 2 ms apart, the spark's 45 steps of 1 ms, and 40 ms.
+  constexpr int CurtainMs = 100 * 2 + 45 + 40;
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.Name);
+    const LostGameMoments m = TimeLostGame(road.Prepare, {{road.KeyMs, road.Key, 0}}, road.KeyMs + 3500);
+    // Each moment is the first millisecond's look that saw it, so two of
+    // them may stand one millisecond further apart than they happened.
+    int lastFill;
+    if (road.TimeOut) {
+      for (int r : m.FillRow) EXPECT_EQ(r, -1) << "no fill";
+      // 500 ms after the tick, a key, and the words at once.
+      EXPECT_GE(m.Words, road.KeyMs);
+      EXPECT_LE(m.Words, road.KeyMs + 1);
+      lastFill = m.Words;
+    } else {
+      // The rows fill from the bottom up, 45 ms apart, from the key on.
+      EXPECT_GE(m.FillRow[18] - road.KeyMs, 45);
+      EXPECT_LE(m.FillRow[18] - road.KeyMs, 46);
+      for (int r = 17; r >= 0; --r) {
+        EXPECT_GE(m.FillRow[r] - m.FillRow[r + 1], 44) << "row " << r;
+        EXPECT_LE(m.FillRow[r] - m.FillRow[r + 1], 46) << "row " << r;
+      }
+      EXPECT_EQ(m.Words, m.FillRow[0]) << "the words come with the last row";
+      if (road.EntryCells == 2) {
+        // 500 ms, then the fill once more.
+        EXPECT_GE(m.SecondFill - m.Words, 500 + 18 * 45 - 1);
+        EXPECT_LE(m.SecondFill - m.Words, 500 + 18 * 45 + 1);
+        lastFill = m.SecondFill + 45;
+      } else {
+        lastFill = m.Words + 500;
+      }
+    }
+    // The next pass (55 us) sees the game lost; the curtain waits 2 ms.
+    EXPECT_GE(m.Curtain - lastFill, 2);
+    EXPECT_LE(m.Curtain - lastFill, 3);
+    EXPECT_GE(m.Prompt - m.Curtain, CurtainMs - 1);
+    EXPECT_LE(m.Prompt - m.Curtain, CurtainMs + 1);
   }
 }

@@ -101,8 +101,9 @@ void RunGame() {
     // The pass length: 1000 of them make one tick of the PC timer.
     PaceGamePass();
     // Until the next tick a pass does nothing but look for a key, so those
-    // passes go by in one wait, which a key ends at its own pass.
-    pollCount = int16_t(pollCount + PaceIdlePasses(PassesPerGameTick - 1 - pollCount));
+    // passes go by in one wait, which a key ends at its own pass. A game
+    // just lost is seen at the very next pass, which closes the curtain.
+    if (GameOver != 1) pollCount = int16_t(pollCount + PaceIdlePasses(PassesPerGameTick - 1 - pollCount));
   }
 }
 

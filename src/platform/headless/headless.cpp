@@ -12,7 +12,7 @@
 
 namespace {
 
-enum class EventKind { Key, Snap, Close };
+enum class EventKind { Key, Snap, Close, Probe };
 
 struct Event {
   int64_t At;
@@ -20,6 +20,7 @@ struct Event {
   uint8_t Ascii;
   uint8_t Scan;
   std::string Path;
+  std::function<void()> Probe;
 };
 
 bool CloseRequested = false;
@@ -85,6 +86,10 @@ void FireDueEvents() {
       PushBiosKey(e.Ascii, e.Scan);
     } else if (e.Kind == EventKind::Close) {
       CloseRequested = true;
+    } else if (e.Kind == EventKind::Probe) {
+      // A copy: a probe that queues events of its own may move the list.
+      const std::function<void()> probe = e.Probe;
+      probe();
     } else if (!WriteScreenPng(e.Path.c_str())) {
       std::fprintf(stderr, "blockwell-script: cannot write %s\n", e.Path.c_str());
     }
@@ -200,15 +205,19 @@ void QueueEvent(Event e, bool fireDue) {
 }  // namespace
 
 void HeadlessQueueKey(int64_t atMicros, uint8_t ascii, uint8_t scan) {
-  QueueEvent(Event{atMicros, EventKind::Key, ascii, scan, {}}, true);
+  QueueEvent(Event{atMicros, EventKind::Key, ascii, scan, {}, {}}, true);
 }
 
 void HeadlessQueueSnap(int64_t atMicros, const std::string& path) {
-  QueueEvent(Event{atMicros, EventKind::Snap, 0, 0, path}, true);
+  QueueEvent(Event{atMicros, EventKind::Snap, 0, 0, path, {}}, true);
+}
+
+void HeadlessQueueProbe(int64_t atMicros, std::function<void()> probe) {
+  QueueEvent(Event{atMicros, EventKind::Probe, 0, 0, {}, std::move(probe)}, true);
 }
 
 // A close is taken where the program next looks, not inside this call.
-void HeadlessQueueClose(int64_t atMicros) { QueueEvent(Event{atMicros, EventKind::Close, 0, 0, {}}, false); }
+void HeadlessQueueClose(int64_t atMicros) { QueueEvent(Event{atMicros, EventKind::Close, 0, 0, {}, {}}, false); }
 
 void HeadlessQueueInactive(int64_t fromMicros, int64_t toMicros) {
   if (toMicros <= fromMicros) return;

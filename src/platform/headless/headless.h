@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ void HeadlessSetTextAnswers(const std::vector<std::string>& answers);
 // the order in which they were queued.
 void HeadlessQueueKey(int64_t atMicros, uint8_t ascii, uint8_t scan);
 void HeadlessQueueSnap(int64_t atMicros, const std::string& path);
+// A look at the machine at that moment, for tests: the probe sees the
+// picture and the game's state as a snap taken then would.
+void HeadlessQueueProbe(int64_t atMicros, std::function<void()> probe);
 // The player closes the window: the program takes the orderly way out at its
 // next wait, key read or game pass, as the real platform does.
 void HeadlessQueueClose(int64_t atMicros);
