@@ -18,8 +18,10 @@ blockwell_install() {
     command -v sudo >/dev/null || { echo "Please install as root: ${missing[*]}" >&2; return 1; }
     sudo=sudo
   fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another install under way (a second build, the system's own) is waited
+  # for rather than failed on.
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 blockwell_build() {
