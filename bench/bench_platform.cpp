@@ -20,6 +20,8 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_clock.h"
+#include "platform/backend.h"
+#include "platform/presents.h"
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_process.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sdl/sdl_changes.h"
+#include "platform/changed_rows.h"
 
 namespace {
 

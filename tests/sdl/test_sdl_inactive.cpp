@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/sdl_inactive.h"
+#include "platform/wait_loop.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(SdlInactive, AWindowIsHeldOnlyOnceItHadTheFocusAndWhileItIsAway) {
   Tell(SDL_WINDOWEVENT_SHOWN, 1000);
   Tell(SDL_WINDOWEVENT_FOCUS_LOST, 2000);
   EXPECT_FALSE(GameHeld());
-  EXPECT_EQ(HeldGameTime(5000), 5000 - base);
+  EXPECT_EQ(GameMicrosAt(5000), 5000 - base);
 
   const struct {
     SDL_WindowEventID What;
@@ -40,7 +41,7 @@ TEST(SdlInactive, AWindowIsHeldOnlyOnceItHadTheFocusAndWhileItIsAway) {
   }
   // Held from 20000 to 30000 and from 40000 to 60000.
   EXPECT_EQ(HeldMicros(70000) - base, 30000);
-  EXPECT_EQ(HeldGameTime(70000), 40000 - base);
+  EXPECT_EQ(GameMicrosAt(70000), 40000 - base);
 }
 
 TEST(SdlInactive, WithoutPauseWhenInactiveNothingIsHeld) {

@@ -22,6 +22,8 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_geometry.h"
+#include "platform/backend.h"
+#include "platform/presents.h"
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_process.h"
 #include "platform/sdl/sdl_scaler.h"

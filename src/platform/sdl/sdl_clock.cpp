@@ -8,7 +8,7 @@
 
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_inactive.h"
+#include "platform/wait_loop.h"
 
 namespace {
 
@@ -53,22 +53,18 @@ int64_t SteadyMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(Steady::now().time_since_epoch()).count();
 }
 
-int64_t ClockMicros() { return HeldGameTime(SteadyRoundedUp()); }
+int64_t ClockMicros() { return SteadyRoundedUp(); }
 
 void ClockSleepUntil(int64_t until) {
-  // The sleep is on the steady clock: the game's own stands still while
-  // it is held, and nothing in a sleep could let it go again. sleep_for may
-  // wake early on some systems' timers; the loop makes sure of the end.
-  const int64_t left = until - ClockMicros();
-  if (left <= 0) return;
-  const int64_t end = SteadyRoundedUp() + left;
-  for (int64_t now = SteadyRoundedUp(); now < end; now = SteadyRoundedUp())
-    std::this_thread::sleep_for(std::chrono::microseconds(end - now));
+  // sleep_for may wake early on some systems' timers; the loop makes sure
+  // of the end.
+  for (int64_t now = SteadyRoundedUp(); now < until; now = SteadyRoundedUp())
+    std::this_thread::sleep_for(std::chrono::microseconds(until - now));
 }
 
 ClockReading ReadClock() {
   // The time the game was held is left out, so its clocks lose nothing.
-  const auto now = std::chrono::system_clock::now() - std::chrono::microseconds(HeldMicros(SteadyMicros()));
+  const auto now = std::chrono::system_clock::now() - std::chrono::microseconds(HeldMicros(ClockMicros()));
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
   const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10;

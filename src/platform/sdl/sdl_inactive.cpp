@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "platform/inactive_time.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/wait_loop.h"
 
 namespace {
 
@@ -11,15 +11,11 @@ bool PauseOn = true;
 bool HadFocus = false;
 bool Focused = false;
 bool Minimised = false;
-InactiveTime Held;
 
 void Update(int64_t steady) {
   const bool hold = PauseOn && HadFocus && (!Focused || Minimised);
-  if (hold == IsInactive(Held)) return;
-  if (hold)
-    InactiveBegin(Held, steady);
-  else
-    InactiveEnd(Held, steady);
+  if (hold == GameHeld()) return;
+  HoldGame(hold, steady);
   AudioHold(hold);
 }
 
@@ -43,8 +39,3 @@ void HandleInactiveEvent(const SDL_Event& event, int64_t steady) {
   Update(steady);
 }
 
-bool GameHeld() { return IsInactive(Held); }
-
-int64_t HeldGameTime(int64_t steady) { return GameTimeAt(Held, steady); }
-
-int64_t HeldMicros(int64_t steady) { return steady - GameTimeAt(Held, steady); }

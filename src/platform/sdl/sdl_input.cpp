@@ -19,9 +19,3 @@ void InputKeyUp(int id) { TypematicRelease(id); }
 
 void InputLetGo() { TypematicStop(); }
 
-void InputRepeats(int64_t now) {
-  uint8_t ascii = 0, scan = 0;
-  for (int n = TypematicRepeatsDue(now, ascii, scan); n > 0; --n) PushBiosKey(ascii, scan);
-}
-
-int64_t InputNextRepeatAt() { return TypematicNextAt(); }

@@ -1,7 +1,8 @@
 // Presses and releases of any input device, as the PC keyboard gave them:
 // each press puts its BIOS code in the key buffer, and the last key held
-// repeats it through the typematic. The keyboard feeds this; another device
-// (a game controller) can feed it the same way.
+// repeats it through the typematic (whose repeats the shared waits put in
+// the buffer). The keyboard feeds this; another device (a game controller)
+// can feed it the same way.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,3 @@ void InputPress(int id, BiosKey key, int64_t now);
 void InputKeyUp(int id);
 // Nothing is held any more (the window lost the keyboard).
 void InputLetGo();
-// Puts the repeats that have fallen due by now in the buffer.
-void InputRepeats(int64_t now);
-// When the next repeat falls due; INT64_MAX when nothing repeats.
-int64_t InputNextRepeatAt();

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/backend.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_changes.h"
+#include "platform/presents.h"
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_renderer_picture.h"
@@ -24,13 +25,6 @@ SDL_Window* Window = nullptr;
 Path InUse = Path::None;
 bool VideoFailed = false;
 
-// The palette as 32-bit pixels of the path in use.
-uint32_t Colours[256];
-ChangedRows Changed;
-bool Redraw = true;
-int64_t LastPresent = 0;
-bool Soon = false;
-
 // BLOCKWELL_PICTURE: "renderer" or "software" takes that path; anything
 // else leaves it to the machine.
 Path AskedPath() {
@@ -38,16 +32,6 @@ Path AskedPath() {
   if (asked && std::strcmp(asked, "renderer") == 0) return Path::Renderer;
   if (asked && std::strcmp(asked, "software") == 0) return Path::Software;
   return Path::None;
-}
-
-void BuildColours() {
-  for (int i = 0; i < 256; ++i) {
-    const uint8_t r = uint8_t((ShownPalette[i][0] * 255u + 31) / 63),
-                  g = uint8_t((ShownPalette[i][1] * 255u + 31) / 63),
-                  b = uint8_t((ShownPalette[i][2] * 255u + 31) / 63);
-    Colours[i] =
-        InUse == Path::Software ? SurfaceColour(r, g, b) : 0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-  }
 }
 
 bool OpenPicture() {
@@ -80,7 +64,7 @@ bool OpenPicture() {
   }
   ShowGameWindow(Window);
   TracePicture(PicturePath());
-  Redraw = true;
+  RedrawWholePicture();
   return true;
 }
 
@@ -125,48 +109,23 @@ void SetVideoMode(uint8_t mode) {
     return;
   }
   Mode = mode;
-  std::memset(Framebuffer, 0, sizeof Framebuffer);
-  LoadDefaultPalette();
-  Redraw = true;
-  PresentPicture(ClockMicros());
+  StartPicture(ClockMicros());
 }
 
-void PresentPicture(int64_t now) {
-  Soon = false;
-  if (!Window) return;
-  const bool all = Redraw || (InUse == Path::Software && SurfaceChanged());
+uint32_t BackendColour(uint8_t r, uint8_t g, uint8_t b) {
+  return InUse == Path::Software ? SurfaceColour(r, g, b) : 0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+bool BackendPictureStale() { return InUse == Path::Software && SurfaceChanged(); }
+
+void BackendDrawPicture(const ChangedRows& changed, const uint32_t* colours, bool all) {
   const int64_t started = TraceFile ? SteadyMicros() : 0;
-  // The compare of the screen with what was shown is the whole cost when
-  // nothing changed, and it is made once: the rows it finds are the ones
-  // drawn.
-  TakeChangedRows(Framebuffer, Palette, all, Changed);
-  PaletteChanged = false;
-  if (all || Changed.Turned) BuildColours();
-  // Only colours no pixel shows, or nothing at all. Only a present that
-  // shows something starts the next frame's wait: a look that found nothing
-  // must not hold back a change made just after it (a timer tick's colour
-  // turn would otherwise wait most of a frame, and cost a second wake-up).
-  if (Changed.Count == 0) return;
-  LastPresent = now;
-  Redraw = false;
   if (InUse == Path::Renderer)
-    DrawRendererPicture(Changed, Colours, all);
+    DrawRendererPicture(changed, colours, all);
   else
-    DrawSurfacePicture(Changed, Colours, all);
-  TracePresent(Changed.Count, started);
+    DrawSurfacePicture(changed, colours, all);
+  TracePresent(changed.Count, started);
 }
-
-void PresentIfDue(int64_t now) {
-  if (Soon || now - LastPresent >= FrameMicros) PresentPicture(now);
-}
-
-void ShowSoon() { Soon = true; }
-
-int64_t NextPresentAt() { return LastPresent + FrameMicros; }
-
-bool PresentWaiting() { return Window && (Redraw || Soon || PictureChanged(Framebuffer, Palette)); }
-
-void RedrawWholePicture() { Redraw = true; }
 
 void HandlePictureEvent(const SDL_Event& event) {
   switch (event.type) {
@@ -175,14 +134,14 @@ void HandlePictureEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: Redraw = true; break;
+        case SDL_WINDOWEVENT_SHOWN: RedrawWholePicture(); break;
         default: break;
       }
       break;
-    case SDL_RENDER_TARGETS_RESET: Redraw = true; break;
+    case SDL_RENDER_TARGETS_RESET: RedrawWholePicture(); break;
     case SDL_RENDER_DEVICE_RESET:
       ResetRendererPicture();
-      Redraw = true;
+      RedrawWholePicture();
       break;
     default: break;
   }
@@ -190,7 +149,7 @@ void HandlePictureEvent(const SDL_Event& event) {
 
 void ToggleFullScreen() {
   ToggleWindowFullScreen(Window);
-  Redraw = true;
+  RedrawWholePicture();
 }
 
 bool ReadWindowPixels(std::vector<uint32_t>& pixels, int& w, int& h) {

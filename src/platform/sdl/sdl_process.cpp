@@ -9,10 +9,10 @@
 
 #include "platform/command_line.h"
 #include "platform/interrupts.h"
+#include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_inactive.h"
 #include "platform/sdl/sdl_picture.h"
-#include "platform/sdl/sdl_pump.h"
 #include "platform/sdl/sdl_trace.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/terminal.h"
@@ -44,7 +44,9 @@ bool ReadTextLine(char* line, size_t size) {
   switch (TerminalReadLine(line, size)) {
     case TerminalRead::Line: return true;
     case TerminalRead::End: return false;
-    case TerminalRead::Interrupted: CheckInterrupt(); return false;
+    case TerminalRead::Interrupted:
+      if (InterruptRequested()) TakeWayOut();
+      return false;
   }
   return false;
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/sdl_changes.h"
+#include "platform/changed_rows.h"
 
 struct SDL_Window;
 

@@ -1,9 +1,10 @@
 // The keyboard in the page: the browser's key events become the BIOS key
 // stream. The events come while the game sleeps in a wait; each one goes
-// straight into the key buffer and ends a sleep that waits for a key.
+// straight into the key buffer and ends the sleep (BackendSleep).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/typematic.h"
@@ -11,15 +12,6 @@
 #include "platform/web/web_machine.h"
 
 namespace {
-
-int64_t LastPoll = 0;
-int PollsSinceClock = 0;
-
-// The game asks for a key once a pass, some 18000 times a second, and the
-// page's clock is a call out to the browser. So it is read on one ask in
-// eight: the picture and the repeats come less than half a millisecond
-// later at most. A key that came meanwhile is in the buffer all the same.
-constexpr int PollsPerClock = 8;
 
 // The typematic knows a key by a number: the code's name folded into one.
 int KeyNumber(const char* code) {
@@ -84,48 +76,4 @@ void StartKeys() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, OnKeyDown);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, OnKeyUp);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, OnBlur);
-}
-
-void PumpEvents(int64_t now) {
-  LastPoll = now;
-  uint8_t ascii, scan;
-  for (int n = TypematicRepeatsDue(now, ascii, scan); n > 0; --n) PushBiosKey(ascii, scan);
-  FeedAudio();
-  KeepTableIfChanged(now);
-}
-
-// Called once every game pass: the rest only once a frame. While a key
-// waits the game is about to act on it, so the picture waits for the pass
-// after, which shows the key's effect.
-bool KeyWaiting() {
-  CheckInterrupt();
-  if (PictureOpen() && ++PollsSinceClock >= PollsPerClock) {
-    PollsSinceClock = 0;
-    int64_t now = MicrosNow();
-    if (now - LastPoll >= FrameMicros) PumpEvents(now);
-    if (!BiosKeyWaiting()) PresentIfDue(now);
-  }
-  return BiosKeyWaiting();
-}
-
-uint8_t GetKey() {
-  CheckInterrupt();
-  int64_t now = MicrosNow();
-  PumpEvents(now);
-  // Every wait for a key shows the picture of that moment.
-  if (PictureOpen()) PresentPicture(now);
-  while (!BiosKeyWaiting()) {
-    // Nothing changes the picture while the game waits here; the sleep
-    // ends for a key, a repeat and the sound.
-    int64_t until = now + AudioFeedMicros;
-    if (TypematicNextAt() < until) until = TypematicNextAt();
-    if (until < now + 1000) until = now + 1000;
-    SleepUntilKey(until);
-    CheckInterrupt();
-    now = MicrosNow();
-    PumpEvents(now);
-    if (PictureOpen()) PresentIfDue(now);
-  }
-  ShowSoon();
-  return TakeBiosKey();
 }

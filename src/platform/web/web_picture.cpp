@@ -3,10 +3,11 @@
 #include <emscripten.h>
 
 #include <cstdio>
-#include <cstring>
 
+#include "platform/backend.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "platform/presents.h"
 #include "platform/web/web_machine.h"
 
 namespace {
@@ -14,14 +15,7 @@ namespace {
 uint8_t Mode = TextMode;
 bool Open = false;
 
-// What the canvas shows now, to skip presents that would change nothing.
-uint8_t Shown[ScreenBytes];
-bool Redraw = true;
-int64_t LastPresent = 0;
-bool Soon = false;
-
-// The palette as canvas pixels (RGBA in memory order), and the picture.
-uint32_t Colours[256];
+// The picture as canvas pixels (RGBA in memory order).
 uint32_t Pixels[ScreenBytes];
 
 int ScreenshotNumber = 0;
@@ -80,37 +74,11 @@ EM_JS(void, OfferFile, (const char* path, const char* name), {
 });
 // clang-format on
 
-// Makes the colour table anew; marks the entries whose colour changed and
-// returns whether any did.
-bool BuildColours(bool changed[256]) {
-  bool any = false;
-  for (int i = 0; i < 256; ++i) {
-    uint32_t r = (Palette[i][0] * 255u + 31) / 63, g = (Palette[i][1] * 255u + 31) / 63,
-             b = (Palette[i][2] * 255u + 31) / 63;
-    uint32_t c = r | g << 8 | b << 16 | 0xff000000u;
-    changed[i] = c != Colours[i];
-    any = any || changed[i];
-    Colours[i] = c;
-  }
-  return any;
-}
-
-// A row must be drawn again when its pixels changed, or a colour it uses.
-bool RowChanged(int y, bool all, bool anyColour, const bool changedColours[256]) {
-  const uint8_t* now = Framebuffer + y * ScreenWidth;
-  const uint8_t* shown = Shown + y * ScreenWidth;
-  if (all || std::memcmp(now, shown, ScreenWidth) != 0) return true;
-  if (!anyColour) return false;
-  for (int x = 0; x < ScreenWidth; ++x)
-    if (changedColours[now[x]]) return true;
-  return false;
-}
-
 }  // namespace
 
 // For the browser tests: the colours of the picture on the canvas (RGBA,
 // by palette index), to tell a pixel's index through what the canvas shows.
-extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* blockwell_test_colours() { return Colours; }
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* blockwell_test_colours() { return ShownColours; }
 
 bool PictureOpen() { return Open; }
 
@@ -128,52 +96,23 @@ void SetVideoMode(uint8_t mode) {
     return;
   }
   Open = true;
-  std::memset(Framebuffer, 0, sizeof Framebuffer);
-  LoadDefaultPalette();
-  Redraw = true;
   ShowCanvas(1);
-  PresentPicture(MicrosNow());
+  StartPicture(MicrosNow());
 }
 
-bool PresentWaiting() {
-  return Open && (Redraw || Soon || PaletteChanged || std::memcmp(Shown, Framebuffer, sizeof Shown) != 0);
-}
+uint32_t BackendColour(uint8_t r, uint8_t g, uint8_t b) { return r | uint32_t(g) << 8 | uint32_t(b) << 16 | 0xff000000u; }
 
-void PresentPicture(int64_t now) {
-  Soon = false;
-  if (!Open) return;
-  bool changedColours[256] = {};
-  bool anyColour = (PaletteChanged || Redraw) && BuildColours(changedColours);
-  bool all = Redraw;
-  PaletteChanged = false;
-  Redraw = false;
-  // Only the band of rows that changed is converted and handed to the
-  // canvas: a falling piece is a few rows, not the whole picture. The rows'
-  // compare is the whole cost when nothing changed, and it is made once.
-  int first = -1, last = -1;
-  for (int y = 0; y < ScreenHeight; ++y) {
-    if (!RowChanged(y, all, anyColour, changedColours)) continue;
-    if (first < 0) first = y;
-    last = y;
-    const int row = y * ScreenWidth;
-    std::memcpy(Shown + row, Framebuffer + row, ScreenWidth);
-    for (int x = row; x < row + ScreenWidth; ++x) Pixels[x] = Colours[Shown[x]];
+bool BackendPictureStale() { return false; }
+
+// Only the band of rows that changed is converted and handed to the canvas:
+// a falling piece is a few rows, not the whole picture.
+void BackendDrawPicture(const ChangedRows& changed, const uint32_t* colours, bool) {
+  for (int y = changed.First; y <= changed.Last; ++y) {
+    if (!changed.Row[y]) continue;
+    for (int x = y * ScreenWidth; x < (y + 1) * ScreenWidth; ++x) Pixels[x] = colours[ShownPicture[x]];
   }
-  // Nothing, or only colours no pixel shows. Only a present that shows
-  // something starts the next frame's wait, so a change made just after a
-  // look that found nothing is shown at once.
-  if (first < 0) return;
-  LastPresent = now;
-  PutPicture(Pixels, ScreenWidth, ScreenHeight, first, last);
+  PutPicture(Pixels, ScreenWidth, ScreenHeight, changed.First, changed.Last);
 }
-
-void PresentIfDue(int64_t now) {
-  if (Soon || now - LastPresent >= FrameMicros) PresentPicture(now);
-}
-
-void ShowSoon() { Soon = true; }
-
-int64_t NextPresentAt() { return LastPresent + FrameMicros; }
 
 void ToggleFullScreen() { ToggleFullScreenInPage(); }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/web/web_machine.h"
@@ -37,11 +38,10 @@ EM_JS(void, ShowEnd, (int code), {
 
 }  // namespace
 
+// Ctrl+C and Ctrl+Break in the page (web_keys.cpp); the page has no signals.
+void CatchInterrupts() {}
+bool InterruptRequested() { return InterruptAsked; }
 void RequestInterrupt() { InterruptAsked = true; }
-
-void CheckInterrupt() {
-  if (InterruptAsked) TakeWayOut();
-}
 
 void WriteTextLine(const char* line) {
   std::fputs(line, stdout);

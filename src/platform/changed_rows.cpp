@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_changes.h"
+#include "platform/changed_rows.h"
 
 #include <cstring>
 

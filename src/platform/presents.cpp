@@ -1,0 +1,66 @@
+#include "platform/presents.h"
+
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/changed_rows.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+
+uint32_t ShownColours[256];
+
+namespace {
+
+ChangedRows Changed;
+bool Redraw = true;
+int64_t LastPresent = 0;
+bool Soon = false;
+
+void MakeColours() {
+  for (int i = 0; i < 256; ++i)
+    ShownColours[i] = BackendColour(uint8_t((ShownPalette[i][0] * 255u + 31) / 63),
+                                    uint8_t((ShownPalette[i][1] * 255u + 31) / 63),
+                                    uint8_t((ShownPalette[i][2] * 255u + 31) / 63));
+}
+
+}  // namespace
+
+void StartPicture(int64_t now) {
+  std::memset(Framebuffer, 0, sizeof Framebuffer);
+  LoadDefaultPalette();
+  Redraw = true;
+  PresentPicture(now);
+}
+
+void PresentPicture(int64_t now) {
+  Soon = false;
+  if (!PictureOpen()) return;
+  const bool all = Redraw || BackendPictureStale();
+  // The compare of the screen with what was shown is the whole cost when
+  // nothing changed, and it is made once: the rows it finds are the ones
+  // drawn.
+  TakeChangedRows(Framebuffer, Palette, all, Changed);
+  PaletteChanged = false;
+  // Also when no pixel shows the turned colours: the next pixels drawn in
+  // them must be.
+  if (all || Changed.Turned) MakeColours();
+  // Only a present that shows something starts the next frame's wait: a
+  // look that found nothing must not hold back a change made just after it
+  // (a timer tick's colour turn would otherwise wait most of a frame).
+  if (Changed.Count == 0) return;
+  LastPresent = now;
+  Redraw = false;
+  BackendDrawPicture(Changed, ShownColours, all);
+}
+
+void PresentIfDue(int64_t now) {
+  if (Soon || now - LastPresent >= FrameMicros) PresentPicture(now);
+}
+
+void ShowSoon() { Soon = true; }
+
+int64_t NextPresentAt() { return LastPresent + FrameMicros; }
+
+bool PresentWaiting() { return PictureOpen() && (Redraw || Soon || PictureChanged(Framebuffer, Palette)); }
+
+void RedrawWholePicture() { Redraw = true; }

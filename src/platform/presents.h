@@ -1,0 +1,34 @@
+// When the picture is shown, on every platform with one. The game never
+// asks for a frame: the waits and polls of wait_loop.cpp show the
+// framebuffer whenever a VGA frame has passed since the last present,
+// before every wait for a key, and before any timed wait of a frame or
+// longer, so every pause shows the picture of that moment. A present that
+// would change nothing on the screen is skipped. The drawing itself is the
+// platform's (BackendDrawPicture); times are its steady clock.
+#pragma once
+
+#include <cstdint>
+
+// One VGA frame, 1/70 s: presents come no closer together than this.
+constexpr int64_t FrameMicros = 1000000 / 70;
+
+// The graphics mode is set: the screen black, the default palette loaded,
+// and shown whole at once.
+void StartPicture(int64_t now);
+// Shows the framebuffer now, unless neither it nor the palette changed.
+void PresentPicture(int64_t now);
+// Shows it when a frame has passed since the last present that showed
+// something, or a key was taken since (its effect is on the screen by the
+// time the game asks again).
+void PresentIfDue(int64_t now);
+void ShowSoon();
+int64_t NextPresentAt();
+// Something is still to be shown at the next present that is due.
+bool PresentWaiting();
+// The next present draws everything (a new picture, a window uncovered or
+// resized, a new graphics device).
+void RedrawWholePicture();
+
+// The palette as the picture's pixels, as last shown (BackendColour of each
+// entry of ShownPalette).
+extern uint32_t ShownColours[256];
