@@ -58,7 +58,9 @@ void Pump(int64_t steady) {
 }
 
 // The backend's sleep to the steady moment until; what came is taken, as a
-// pump takes it.
+// pump takes it. Only a sleep whose last millisecond the game's passes run
+// off themselves is not exact: any other would spin through that
+// millisecond, waking again and again too early.
 void Sleep(int64_t until, bool exact) {
   BackendSleep(until, exact);
   const int64_t woken = BackendMicros();
@@ -173,7 +175,7 @@ void WaitMilliseconds(int ms) {
     if (GameMicrosAt(steady) >= deadline) break;
     const int64_t end = SteadyMicrosAt(deadline);
     const int64_t until = WakeFor(steady, end);
-    SleepGameTime(until, until == end);
+    SleepGameTime(until, true);
     LookForInterrupt();
     steady = BackendMicros();
     if (PictureOpen() && steady >= until && steady < end) {
@@ -246,7 +248,7 @@ uint8_t GetKey() {
     // Every wait for a key shows the picture of that moment.
     PresentPicture(steady);
     while (!BiosKeyWaiting()) {
-      Sleep(WakeFor(steady, steady + InterruptLookMicros), false);
+      Sleep(WakeFor(steady, steady + InterruptLookMicros), true);
       steady = BackendMicros();
       Pump(steady);
       LookForInterrupt();

@@ -104,10 +104,13 @@ int64_t BackendMicros() { return MicrosNow(); }
 // stored table looked after at the end.
 bool BackendSleep(int64_t until, bool exact) {
   bool came = false;
-  for (int64_t now = MicrosNow(); now < until && !came && !BiosKeyWaiting(); now = MicrosNow()) {
+  for (;;) {
+    const int64_t now = MicrosNow();
+    if (now >= until || BiosKeyWaiting()) break;
     const bool last = until - now <= AudioFeedMicros;
     came = SleepInPage(double(last ? until : now + AudioFeedMicros) / 1000.0, last && exact) != 0;
     FeedAudio();
+    if (came || last) break;
   }
   KeepTableIfChanged(MicrosNow());
   return came;
