@@ -42,12 +42,10 @@ if [ ! -f "$NATIVE/CMakeCache.txt" ]; then
 fi
 cmake --build "$NATIVE" -j "$(nproc)" --target endless-mod blank-hisdat
 
-programs=("$OUT/blockwell-script.exe")
-if [ -f "$OUT/blockwell.exe" ]; then
-  programs=("$OUT/blockwell.exe" "${programs[@]}")
-else
-  echo "build-windows: blockwell.exe is not built (the windowed platform does not build for Windows yet)" >&2
-fi
+programs=("$OUT/blockwell.exe" "$OUT/blockwell-script.exe")
+for exe in "${programs[@]}"; do
+  [ -f "$exe" ] || { echo "build-windows: $exe was not built" >&2; exit 1; }
+done
 # Each program stands alone: it may load only what every Windows has.
 for exe in "${programs[@]}"; do
   x86_64-w64-mingw32-strip "$exe"

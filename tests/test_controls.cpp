@@ -4,7 +4,7 @@
 #include "data/fonts.h"
 #include "data/texts.h"
 #include "frontend/controls.h"
-#include "shell/program.h"
+#include "game/game_loop.h"
 #include "support.h"
 
 namespace {

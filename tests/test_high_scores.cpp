@@ -14,7 +14,7 @@
 #include "display/text.h"
 #include "frontend/high_scores.h"
 #include "game/counters.h"
-#include "shell/program.h"
+#include "game/game_loop.h"
 #include "support.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "game/landing.h"
 #include "game/playfield.h"
 #include "game/items.h"
-#include "shell/program.h"
+#include "game/game_loop.h"
 #include "support.h"
 
 namespace {

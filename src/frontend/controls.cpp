@@ -4,7 +4,7 @@
 #include "display/screen.h"
 #include "display/text.h"
 #include "platform/platform.h"
-#include "shell/program.h"
+#include "game/game_loop.h"
 
 void ShowControls() {
   ClearScreen();

@@ -8,7 +8,7 @@
 #include "display/text.h"
 #include "game/counters.h"
 #include "musickit/musickit.h"
-#include "shell/program.h"
+#include "game/game_loop.h"
 
 HighScoreRecord HighScoreTable[HighScoreEntries + 1];
 RecordFile HighScoreFile;

@@ -15,7 +15,7 @@
 #include "game/landing.h"
 #include "game/playfield.h"
 #include "platform/platform.h"
-#include "shell/program.h"
+#include "game/game_loop.h"
 
 uint8_t MenuPointerY;
 

@@ -9,9 +9,9 @@
 #include "game/movement.h"
 #include "game/playfield.h"
 #include "platform/platform.h"
-#include "shell/program.h"
 
 int16_t TickCount;
+uint8_t LastKey = 0;
 
 namespace {
 

@@ -1,6 +1,7 @@
-// State the two platform implementations share: the palette table, the
-// picture's change marker and the BIOS key buffer. The game never includes
-// this; it speaks only platform.h.
+// State every platform shares (the real machine through SDL, the browser
+// tab, the headless one): the palette table, the picture's change marker,
+// the BIOS key buffer, the way out and the random generator. The game never
+// includes this; it speaks only platform.h.
 #pragma once
 
 #include <cstdint>

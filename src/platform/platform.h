@@ -1,7 +1,9 @@
-// Everything the game asks of the machine. Two implementations stand behind
-// it: platform/sdl (a real window, keyboard, clock and sound) and
-// platform/headless (virtual time and scripted keys, for tests and pictures).
-// Nothing above this folder includes SDL.
+// Everything the game asks of the machine. Three platforms stand behind it:
+// platform/sdl (a real window, keyboard, clock and sound on every desktop),
+// platform/web (a browser tab) and platform/headless (virtual time and
+// scripted keys, for tests and pictures). The first two share their waits
+// and presents (wait_loop.h, presents.h over backend.h). Nothing above this
+// folder knows a machine's interfaces; docs/porting.md tells how to add one.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include "display/backgrounds.h"
 #include "display/palette.h"
 #include "display/screen.h"
+#include "frontend/game_over.h"
 #include "frontend/high_scores.h"
 #include "frontend/menu.h"
 #include "frontend/title.h"
@@ -11,8 +12,6 @@
 #include "game/playfield.h"
 #include "music/music.h"
 #include "platform/platform.h"
-
-uint8_t LastKey = 0;
 
 void RunStartUp() {
   StartMusic();
@@ -41,6 +40,8 @@ void RunMainCyclePass() {
 }
 
 void BlockwellMain() {
+  // A closed window or Ctrl+C takes the same way out as EXIT.
+  SetWayOut(LeaveProgram);
   RunStartUp();
   for (;;) RunMainCyclePass();
 }

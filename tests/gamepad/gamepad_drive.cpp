@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "frontend/game_over.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_process.h"
 #include "shell/program.h"
@@ -140,7 +139,6 @@ void Drive() {
 }  // namespace
 
 int main() {
-  SetWayOut(LeaveProgram);
   StartPlatform();
   std::thread(Drive).detach();
   BlockwellMain();

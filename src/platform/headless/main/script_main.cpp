@@ -2,8 +2,6 @@
 // driven by a script of keys, waits and snaps.
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
-#include "frontend/game_over.h"
-#include "platform/platform.h"
 #include "shell/program.h"
 
 #include <cstdio>
@@ -27,7 +25,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "blockwell-script: %s: %s\n", argv[1], error.c_str());
     return 64;
   }
-  SetWayOut(LeaveProgram);
   try {
     BlockwellMain();
   } catch (const ProgramEnded& end) {

@@ -1,9 +1,7 @@
 // blockwell: the game on the real machine.
 #include <cstdio>
 
-#include "frontend/game_over.h"
 #include "platform/command_line.h"
-#include "platform/platform.h"
 #include "platform/sdl/sdl_process.h"
 #include "shell/program.h"
 
@@ -16,7 +14,6 @@ int main(int argc, char** argv) {
     return end.Code;
   }
   TakeCommandLine(line);
-  SetWayOut(LeaveProgram);
   StartPlatform();
   BlockwellMain();
 }
