@@ -27,7 +27,7 @@ int RunProgramIn(const std::string& folder) {
 
 }  // namespace
 
-TEST(StartUp, AnUnusableHighScoreFileEndsTheProgramBeforeThePictureOpens) {
+TEST(ProgramTest, AnUnusableHighScoreFileEndsTheProgramBeforeThePictureOpens) {
   struct Case {
     const char* what;
     int expected;
@@ -54,14 +54,14 @@ TEST(StartUp, AnUnusableHighScoreFileEndsTheProgramBeforeThePictureOpens) {
   }
 }
 
-TEST(StartUp, TheRunTimeErrorReportNamesTheNumber) {
+TEST(ProgramTest, TheRunTimeErrorReportNamesTheNumber) {
   TempDir dir;
   CommandResult r = RunCommand("cd '" + dir.Path() + "' && '" + ScriptRunner() + "' /dev/null");
   EXPECT_EQ(r.Code, 2);
   EXPECT_NE(r.Output.find("Runtime error 2"), std::string::npos) << r.Output;
 }
 
-TEST(ScriptRunner, TheSameScriptTwiceGivesTheSamePicture) {
+TEST(ProgramTest, TheSameScriptTwiceGivesTheSamePicture) {
   TempDir dir;
   WriteFileBytes(dir.File("his.dat"), BlankHighScoreFile());
   const std::string script =
@@ -81,7 +81,7 @@ TEST(ScriptRunner, TheSameScriptTwiceGivesTheSamePicture) {
   EXPECT_EQ(pictures[1], pictures[3]);
 }
 
-TEST(ScriptRunner, AWholeCycleSavesTheNewEntryAndEndsThroughExit) {
+TEST(ProgramTest, AWholeCycleSavesTheNewEntryAndEndsThroughExit) {
   // Title, START, a game lost by dropping, the name typed, the table, the
   // title and the menu again, EXIT. Ten scores of -1 make any game an entry.
   TempDir dir;

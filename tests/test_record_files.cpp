@@ -1,5 +1,7 @@
-// The table as players keep it: behind a link, shared by a group, in a
-// folder they may not write, under two names, saved by two games at once.
+// The record files: their errors, a new table replacing the old only when
+// flushed, and the table as players keep it: behind a link, shared by a
+// group, in a folder they may not write, under two names, saved by two
+// games at once.
 // Each save runs the game's own save in a child process, as the player
 // who owns it (the suite runs as root, who may write anything).
 #include <fcntl.h>
@@ -314,6 +316,64 @@ TEST(RecordFiles, ATableThatIsNoPlainFileIsRefusedWithoutWaiting) {
   RecordFile f;
   EXPECT_EQ(RecordFileOpen(f, dir.File("his.dat").c_str()), IoAccessDenied);
   EXPECT_FALSE(RecordFileIsOpen(f));
+}
+
+TEST(RecordFiles, ErrorsCarryTheirRunTimeNumbers) {
+  TempDir dir;
+  RecordFile f;
+  EXPECT_EQ(RecordFileOpen(f, dir.File("missing").c_str()), IoFileNotFound);
+  EXPECT_EQ(RecordFileOpen(f, dir.File("no/such/dir").c_str()), IoFileNotFound);
+  EXPECT_EQ(RecordFileOpen(f, (dir.File("plain") + "/x").c_str()), IoFileNotFound);
+  WriteFileBytes(dir.File("plain"), {1, 2, 3});
+  EXPECT_EQ(RecordFileOpen(f, (dir.File("plain") + "/x").c_str()), IoPathNotFound);
+  mkdir(dir.File("adir").c_str(), 0755);
+  EXPECT_EQ(RecordFileOpen(f, dir.File("adir").c_str()), IoAccessDenied);
+  ASSERT_EQ(RecordFileOpen(f, dir.File("plain").c_str()), IoOk);
+  uint8_t buf[17];
+  EXPECT_EQ(RecordFileRead(f, buf, 17), IoReadError);
+  EXPECT_EQ(RecordFileClose(f), IoOk);
+  EXPECT_EQ(RecordFileClose(f), IoFileNotOpen);
+  EXPECT_EQ(RecordFileWrite(f, buf, 17), IoFileNotOpen);
+}
+
+TEST(RecordFiles, ANewFileReplacesTheOldOnlyWhenFlushed) {
+  TempDir dir;
+  const std::string name = dir.File("table");
+  WriteFileBytes(name, {9, 9, 9});
+  RecordFile f;
+  ASSERT_EQ(RecordFileOpen(f, name.c_str()), IoOk);
+  ASSERT_EQ(RecordFileCreate(f, name.c_str()), IoOk);
+  const uint8_t rec[4] = {1, 2, 3, 4};
+  ASSERT_EQ(RecordFileWrite(f, rec, 4), IoOk);
+  EXPECT_EQ(ReadFileBytes(name), (std::vector<uint8_t>{9, 9, 9}));
+  ASSERT_EQ(RecordFileFlush(f), IoOk);
+  EXPECT_EQ(ReadFileBytes(name), (std::vector<uint8_t>{1, 2, 3, 4}));
+  ASSERT_EQ(RecordFileClose(f), IoOk);
+  // An unflushed new file is dropped and leaves nothing behind.
+  ASSERT_EQ(RecordFileCreate(f, name.c_str()), IoOk);
+  ASSERT_EQ(RecordFileWrite(f, rec, 2), IoOk);
+  ASSERT_EQ(RecordFileClose(f), IoOk);
+  EXPECT_EQ(ReadFileBytes(name), (std::vector<uint8_t>{1, 2, 3, 4}));
+  CommandResult ls = RunCommand("ls -A '" + dir.Path() + "'");
+  EXPECT_EQ(ls.Output, "table\n");
+}
+
+TEST(RecordFiles, ALinkPlantedBesideTheFileIsNeverFollowed) {
+  TempDir dir;
+  const std::string name = dir.File("table");
+  const std::string victim = dir.File("victim");
+  WriteFileBytes(name, {1});
+  WriteFileBytes(victim, {7, 7});
+  // Whatever temporary name a save might pick, a link there is not written through.
+  for (const char* suffix : {".new", ".tmp", ".new-XXXXXX"}) symlink(victim.c_str(), (name + suffix).c_str());
+  RecordFile f;
+  ASSERT_EQ(RecordFileCreate(f, name.c_str()), IoOk);
+  const uint8_t rec[1] = {5};
+  ASSERT_EQ(RecordFileWrite(f, rec, 1), IoOk);
+  ASSERT_EQ(RecordFileFlush(f), IoOk);
+  ASSERT_EQ(RecordFileClose(f), IoOk);
+  EXPECT_EQ(ReadFileBytes(victim), (std::vector<uint8_t>{7, 7}));
+  EXPECT_EQ(ReadFileBytes(name), (std::vector<uint8_t>{5}));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-class WaitLoop : public ::testing::Test {
+class WaitLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FakeReset(1000000);
@@ -31,7 +31,7 @@ class WaitLoop : public ::testing::Test {
   int Drawn = 0;
 };
 
-TEST_F(WaitLoop, WaitsAreNeverEarlyAndAtMostAMillisecondLate) {
+TEST_F(WaitLoopTest, WaitsAreNeverEarlyAndAtMostAMillisecondLate) {
   for (bool picture : {true, false})
     for (int64_t late : {0, 300, 900})
       for (int ms : {1, 2, 5, 14, 15, 22, 45, 500}) {
@@ -55,7 +55,7 @@ TEST_F(WaitLoop, WaitsAreNeverEarlyAndAtMostAMillisecondLate) {
 
 // A wait of a frame or longer shows the picture at once; a shorter one when
 // its frame is due, inside the wait if it falls there.
-TEST_F(WaitLoop, AWaitShowsThePictureAtItsFrame) {
+TEST_F(WaitLoopTest, AWaitShowsThePictureAtItsFrame) {
   Draw();
   WaitMilliseconds(30);  // a frame or longer: at once
   ASSERT_EQ(FakePresents().size(), 2u);
@@ -82,7 +82,7 @@ TEST_F(WaitLoop, AWaitShowsThePictureAtItsFrame) {
 
 // The passes up to the next tick go by in one wait, counted exactly; a key
 // ends it at the pass it comes in, and the pass after takes it.
-TEST_F(WaitLoop, AKeyEndsTheIdlePassesAtItsPass) {
+TEST_F(WaitLoopTest, AKeyEndsTheIdlePassesAtItsPass) {
   struct Case {
     int64_t KeyAfter;  // from where the pace stands, -1 for none
     int Most;
@@ -118,7 +118,7 @@ TEST_F(WaitLoop, AKeyEndsTheIdlePassesAtItsPass) {
 
 // As the game loop runs its passes with no key coming: a pass, then the
 // idle ones up to the tick. A tick lasts 55 ms, and the wake-ups are few.
-TEST_F(WaitLoop, TicksOfPassesKeepTheirLength) {
+TEST_F(WaitLoopTest, TicksOfPassesKeepTheirLength) {
   for (int64_t late : {0, 400}) {
     FakeReset(2000000);
     PaceReset();
@@ -146,7 +146,7 @@ TEST_F(WaitLoop, TicksOfPassesKeepTheirLength) {
 // A change made just before the idle passes (a tick's colour turn) is shown
 // at its frame inside their wait, not at their end; nothing new, nothing
 // shown. While a key waits the picture waits for the pass that acts on it.
-TEST_F(WaitLoop, IdlePassesShowThePictureAtTheFrameTheyWouldShowIt) {
+TEST_F(WaitLoopTest, IdlePassesShowThePictureAtTheFrameTheyWouldShowIt) {
   const int64_t shown = FakePresents().back().At;
   FakeAdvance(3000);
   Draw();
@@ -172,7 +172,7 @@ TEST_F(WaitLoop, IdlePassesShowThePictureAtTheFrameTheyWouldShowIt) {
 
 // Every wait for a key shows the picture of that moment, then sleeps until
 // the key comes.
-TEST_F(WaitLoop, AWaitForAKeyShowsThePictureThenSleepsUntilTheKey) {
+TEST_F(WaitLoopTest, AWaitForAKeyShowsThePictureThenSleepsUntilTheKey) {
   Draw();
   FakeQueueKey(FakeNow() + 2500000, 'x', 45);
   const int64_t start = FakeNow();
@@ -186,7 +186,7 @@ TEST_F(WaitLoop, AWaitForAKeyShowsThePictureThenSleepsUntilTheKey) {
 
 // Held, the game's time stands still: a wait reaching into the hold ends
 // that much later, and the time held is told for the time of day.
-TEST_F(WaitLoop, AHoldStopsTheGamesTimeAndItsWaits) {
+TEST_F(WaitLoopTest, AHoldStopsTheGamesTimeAndItsWaits) {
   const int64_t start = FakeNow();
   const int64_t gameStart = GameMicrosAt(start);
   FakeQueueHold(start + 10000, start + 3010000);
@@ -206,7 +206,7 @@ TEST_F(WaitLoop, AHoldStopsTheGamesTimeAndItsWaits) {
 
 // A replay watched faster: the game's waits and passes take their time at
 // the scale, and as fast as it goes none at all.
-TEST_F(WaitLoop, TheTimeScaleShortensTheGamesTime) {
+TEST_F(WaitLoopTest, TheTimeScaleShortensTheGamesTime) {
   for (double scale : {2.0, 4.0, 8.0}) {
     SetTimeScale(scale);
     const int64_t start = FakeNow();

@@ -35,7 +35,7 @@ const ButtonCase ButtonCases[] = {
 };
 // clang-format on
 
-TEST(GamepadMap, EachButtonGivesItsKey) {
+TEST(SdlGamepadMap, EachButtonGivesItsKey) {
   for (const ButtonCase& c : ButtonCases) {
     BiosKey key{99, 99};
     EXPECT_EQ(TranslatePadButton(c.Button, key), c.Action) << c.What;
@@ -70,11 +70,11 @@ const StickCase StickCases[] = {
 };
 // clang-format on
 
-TEST(GamepadMap, TheLeftStickIsTheCursorKeysWithADeadZone) {
+TEST(SdlGamepadMap, TheLeftStickIsTheCursorKeysWithADeadZone) {
   for (const StickCase& c : StickCases) EXPECT_EQ(NextStickDirection(c.Held, c.X, c.Y), c.Next) << c.What;
 }
 
-TEST(GamepadMap, TheStickGivesTheSameKeysAsTheDpad) {
+TEST(SdlGamepadMap, TheStickGivesTheSameKeysAsTheDpad) {
   const struct {
     StickDirection Direction;
     SDL_GameControllerButton Button;
@@ -93,7 +93,7 @@ TEST(GamepadMap, TheStickGivesTheSameKeysAsTheDpad) {
   EXPECT_EQ(TranslateStick(StickCentre, none), KeyNone);
 }
 
-TEST(GamepadMap, ButtonsAndDirectionsRepeatApartFromTheKeyboard) {
+TEST(SdlGamepadMap, ButtonsAndDirectionsRepeatApartFromTheKeyboard) {
   std::set<int> ids;
   for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) ids.insert(PadButtonTypematicId(SDL_GameControllerButton(b)));
   for (StickDirection d : {StickUp, StickDown, StickLeft, StickRight}) ids.insert(StickTypematicId(d));

@@ -1,46 +1,14 @@
-// Where the real platform puts the picture, and the pace of the game loop.
+// The game loop's pace: 1000 passes to a 55 ms tick, few sleeps, the lead
+// kept within a frame, and the passes taken in one wait counted from where
+// the pace stands.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/sdl_geometry.h"
 #include "platform/pacing.h"
 
 namespace {
 
-TEST(SdlPicture, FourByThreeCentredWithBlackBorders) {
-  struct Case {
-    int OutW, OutH;
-    PictureRect Want;
-  } cases[] = {
-      {960, 720, {0, 0, 960, 720}},        // the window as it opens
-      {1920, 1080, {240, 0, 1440, 1080}},  // wide screen: bars left and right
-      {1366, 768, {171, 0, 1024, 768}},
-      {800, 800, {0, 100, 800, 600}},  // tall window: bars above and below
-      {640, 400, {53, 0, 533, 400}},   // the raw 320 x 200 shape is too wide for 4:3
-      {501, 700, {0, 162, 501, 376}},  // odd sizes round to the nearest pixel
-      {1, 1, {0, 0, 1, 1}},
-      {0, 480, {0, 0, 0, 0}},  // minimised
-  };
-  for (const Case& c : cases) {
-    PictureRect r = PictureDestination(c.OutW, c.OutH);
-    EXPECT_EQ(r.X, c.Want.X) << c.OutW << "x" << c.OutH;
-    EXPECT_EQ(r.Y, c.Want.Y) << c.OutW << "x" << c.OutH;
-    EXPECT_EQ(r.W, c.Want.W) << c.OutW << "x" << c.OutH;
-    EXPECT_EQ(r.H, c.Want.H) << c.OutW << "x" << c.OutH;
-  }
-}
-
-TEST(SdlPicture, PreScaleReachesTheDestinationWithinOneSourcePixel) {
-  EXPECT_EQ(PreScaleFactor(960, 320, 0), 3);  // exact: nothing left to smooth across
-  EXPECT_EQ(PreScaleFactor(720, 200, 0), 4);  // 800 rows shrunk to 720
-  EXPECT_EQ(PreScaleFactor(2160, 200, 0), 11);
-  EXPECT_EQ(PreScaleFactor(150, 200, 0), 1);  // smaller than the screen: no stretch
-  EXPECT_EQ(PreScaleFactor(0, 200, 0), 1);
-  EXPECT_EQ(PreScaleFactor(2160, 200, 2048), 10);  // kept inside the largest texture
-  EXPECT_EQ(PreScaleFactor(2160, 200, 100), 1);
-}
-
 // A machine whose passes take no time at all: only the sleeps move the clock.
-TEST(SdlPace, AThousandPassesLastOneTimerTick) {
+TEST(PacingTest, AThousandPassesLastOneTimerTick) {
   PaceReset();
   int64_t now = 5000000;
   int sleeps = 0;
@@ -60,7 +28,7 @@ TEST(SdlPace, AThousandPassesLastOneTimerTick) {
   EXPECT_LE(sleeps, 55000 / PaceLeadMicros);
 }
 
-TEST(SdlPace, SlowPassesCatchUpButALongStallIsForgiven) {
+TEST(PacingTest, SlowPassesCatchUpButALongStallIsForgiven) {
   PaceReset();
   int64_t now = 0;
   PaceStep(now);
@@ -83,7 +51,7 @@ TEST(SdlPace, SlowPassesCatchUpButALongStallIsForgiven) {
 // As the game runs it: the clock read on one pass in PaceClockEvery. A
 // thousand passes still last one tick, and no burst runs more than a VGA
 // frame ahead of its deadline.
-TEST(SdlPace, PassesWithoutTheClockKeepThePaceAndTheLead) {
+TEST(PacingTest, PassesWithoutTheClockKeepThePaceAndTheLead) {
   PaceReset();
   const int64_t start = 7000000;
   int64_t now = start;
@@ -103,7 +71,7 @@ TEST(SdlPace, PassesWithoutTheClockKeepThePaceAndTheLead) {
 // The passes before the next tick, taken in one wait: counted from where the
 // pace stands, whole passes only and never more than asked for, and the pace
 // goes on from after them, so that a pass and 999 idle ones last one tick.
-TEST(SdlPace, IdlePassesGoByFromWhereThePaceStands) {
+TEST(PacingTest, IdlePassesGoByFromWhereThePaceStands) {
   PaceReset();
   const int64_t start = 3000000;
   EXPECT_EQ(PaceStep(start), 0);

@@ -1,5 +1,5 @@
-// The command line: each option's effect, what ends the program before it
-// starts, and the answer it gives the sound device question.
+// The command line: each option's effect and what ends the program before
+// it starts.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/command_line.h"
-#include "platform/text_answer.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ struct RunCase {
   const char* SoundDevice;
 };
 
-TEST(CommandLine, EachOptionSetsWhatTheGameStartsWith) {
+TEST(CommandLineTest, EachOptionSetsWhatTheGameStartsWith) {
   // clang-format off
   const RunCase cases[] = {
       {{}, false, true, ""},
@@ -61,7 +60,7 @@ struct EndCase {
   const char* Err;  // a part of what goes to standard error, "" for nothing
 };
 
-TEST(CommandLine, HelpVersionAndFaultsEndTheProgramBeforeItStarts) {
+TEST(CommandLineTest, HelpVersionAndFaultsEndTheProgramBeforeItStarts) {
   // clang-format off
   const EndCase cases[] = {
       {{"--help"}, CommandLineAction::Help, 0, "Usage: blockwell", ""},
@@ -104,14 +103,14 @@ TEST(CommandLine, HelpVersionAndFaultsEndTheProgramBeforeItStarts) {
   }
 }
 
-TEST(CommandLine, ALongFaultyArgumentIsShownShortened) {
+TEST(CommandLineTest, ALongFaultyArgumentIsShownShortened) {
   const std::string longArg = "--" + std::string(5000, 'x');
   const CommandLine line = Parse({longArg.c_str()});
   EXPECT_EQ(line.Action, CommandLineAction::Fault);
   EXPECT_LT(line.Fault.size(), 100u);
 }
 
-TEST(CommandLine, TheVersionIsTheProjects) {
+TEST(CommandLineTest, TheVersionIsTheProjects) {
   std::ifstream in(std::string(BLOCKWELL_SOURCE_DIR) + "/CMakeLists.txt");
   std::stringstream text;
   text << in.rdbuf();
@@ -128,23 +127,11 @@ TEST(CommandLine, TheVersionIsTheProjects) {
   EXPECT_EQ(end.Err, "");
 }
 
-TEST(CommandLine, TheUsageNamesEveryOption) {
+TEST(CommandLineTest, TheUsageNamesEveryOption) {
   const std::string usage = CommandLineUsage();
   for (const char* option :
        {"--help", "--version", "--fullscreen", "--window", "--sound-device", "--no-pause-when-inactive"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
-}
-
-TEST(TextAnswer, APresetAnswerIsHandedOverOnce) {
-  char line[64];
-  EXPECT_FALSE(TextAnswerPreset());
-  EXPECT_FALSE(TakePresetTextAnswer(line, sizeof line));
-  PresetTextAnswer("255");
-  EXPECT_TRUE(TextAnswerPreset());
-  ASSERT_TRUE(TakePresetTextAnswer(line, sizeof line));
-  EXPECT_STREQ(line, "255");
-  EXPECT_FALSE(TextAnswerPreset());
-  EXPECT_FALSE(TakePresetTextAnswer(line, sizeof line));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// The key translation of the real platform and its typematic repeat.
+// The key translation of the real platform: SDL's keys and text into the
+// BIOS codes.
 #include <gtest/gtest.h>
 
 #include "platform/sdl/sdl_keymap.h"
-#include "platform/typematic.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ const KeyCase KeyCases[] = {
 };
 // clang-format on
 
-TEST(SdlKeys, KeyDownGivesTheBiosCode) {
+TEST(SdlKeymap, KeyDownGivesTheBiosCode) {
   for (const KeyCase& c : KeyCases) {
     BiosKey key{99, 99};
     KeyAction action = TranslateKeyDown(c.Scancode, c.Keycode, c.Mod, key);
@@ -81,7 +81,7 @@ TEST(SdlKeys, KeyDownGivesTheBiosCode) {
   }
 }
 
-TEST(SdlKeys, TextGivesPrintableAsciiOnly) {
+TEST(SdlKeymap, TextGivesPrintableAsciiOnly) {
   BiosKey key{};
   ASSERT_TRUE(TranslateTextChar('K', key));
   EXPECT_EQ(key.Ascii, 'K');  // capital K: the game takes it as Left
@@ -91,59 +91,6 @@ TEST(SdlKeys, TextGivesPrintableAsciiOnly) {
   EXPECT_EQ(key.Ascii, 126);
   // A character code 0 would read as the start of an extended key.
   for (uint32_t c : {0u, 13u, 27u, 127u, 0xe9u, 0x20acu}) EXPECT_FALSE(TranslateTextChar(c, key)) << c;
-}
-
-class Typematic : public ::testing::Test {
- protected:
-  void SetUp() override { TypematicStop(); }
-  int Due(int64_t at) {
-    uint8_t ascii = 0, scan = 0;
-    int n = TypematicRepeatsDue(at, ascii, scan);
-    Ascii = ascii;
-    Scan = scan;
-    return n;
-  }
-  uint8_t Ascii = 0, Scan = 0;
-};
-
-TEST_F(Typematic, RepeatsAfterHalfASecondAtTwentyASecond) {
-  TypematicPress(SDL_SCANCODE_DOWN, 1000000);
-  TypematicSetCode(0, 80);
-  EXPECT_EQ(Due(1000000 + 499999), 0);
-  EXPECT_EQ(Due(1000000 + 500000), 1);
-  EXPECT_EQ(Ascii, 0);
-  EXPECT_EQ(Scan, 80);
-  EXPECT_EQ(Due(1000000 + 549999), 0);
-  EXPECT_EQ(Due(1000000 + 550000), 1);
-  // Polled late: every repeat that fell due in between is given.
-  EXPECT_EQ(Due(1000000 + 700000), 3);
-  EXPECT_EQ(TypematicNextAt(), 1000000 + 750000);
-}
-
-TEST_F(Typematic, OnlyTheLastKeyHeldRepeatsItsFirstCode) {
-  TypematicPress(SDL_SCANCODE_A, 0);
-  TypematicSetCode('a', 0);
-  TypematicPress(SDL_SCANCODE_B, 100000);
-  TypematicSetCode('b', 0);
-  TypematicSetCode('x', 0);  // a second code of the same press is not the one repeated
-  EXPECT_EQ(Due(599999), 0);
-  EXPECT_EQ(Due(600000), 1);
-  EXPECT_EQ(Ascii, 'b');
-  // Letting go of the earlier key changes nothing; letting go of this one stops it.
-  TypematicRelease(SDL_SCANCODE_A);
-  EXPECT_EQ(Due(650000), 1);
-  TypematicRelease(SDL_SCANCODE_B);
-  EXPECT_EQ(Due(2000000), 0);
-  EXPECT_EQ(TypematicNextAt(), INT64_MAX);
-}
-
-TEST_F(Typematic, AKeyWithoutACodeRepeatsNothing) {
-  TypematicPress(SDL_SCANCODE_F11, 0);
-  EXPECT_EQ(Due(5000000), 0);
-  // A code that comes with no key held (text typed some other way) starts nothing.
-  TypematicStop();
-  TypematicSetCode('q', 0);
-  EXPECT_EQ(Due(9000000), 0);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(PictureFolder, TheSettingIsTakenOnlyAsAnAbsoluteFolderOfPlainText) {
+TEST(PictureFolderTest, TheSettingIsTakenOnlyAsAnAbsoluteFolderOfPlainText) {
   const std::string tooLong = "/" + std::string(4100, 'a');
   const struct {
     const char* Setting;
@@ -39,7 +39,7 @@ TEST(PictureFolder, TheSettingIsTakenOnlyAsAnAbsoluteFolderOfPlainText) {
   }
 }
 
-TEST(PictureFolder, PicturesAreNumberedInTheFolder) {
+TEST(PictureFolderTest, PicturesAreNumberedInTheFolder) {
   EXPECT_EQ(PicturePath("", 0), "blockwell-0000.png");
   EXPECT_EQ(PicturePath("/home/ann/Pictures/blockwell", 42), "/home/ann/Pictures/blockwell/blockwell-0042.png");
   EXPECT_EQ(PicturePath("/", 9999), "/blockwell-9999.png");
