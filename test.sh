@@ -1,56 +1,108 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the suite as it ships, again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a
-# bounded time, and each further build (the browser, Windows, the Debian
-# package) with its own tests. Every stage runs; the last line sums them up.
+# Sets up, builds and runs the tests, stage by stage: the suite as it ships,
+# a clang build, the suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, and each
+# further build (the browser, Windows, the Debian package) with its own
+# tests. Each stage installs only what it needs; every stage asked for runs,
+# and the last line sums them up.
+#
+#   ./test.sh                 every stage
+#   ./test.sh suite web       the stages named, in the order given
+#   ./test.sh --list          the stages and what each runs
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-blockwell_install "${blockwell_packages[@]}" "${blockwell_test_packages[@]}"
+
+# The stages, in the order a whole run takes them.
+stages=(suite clang sanitizers fuzz web windows deb)
+declare -A about=(
+  [suite]="the suite: GoogleTest suites, whole-program scripts, window tests under Xvfb, Weston for Wayland"
+  [clang]="the same tree built with clang, warnings as errors"
+  [sanitizers]="the suite again under AddressSanitizer and UndefinedBehaviorSanitizer"
+  [fuzz]="each fuzz target for 30 seconds, over its regression cases first"
+  [web]="the browser build, and its tests in headless Chromium"
+  [windows]="the Windows build, and its tests under wine"
+  [deb]="the Debian package, built in a scratch copy, checked and run unpacked"
+)
+# What each stage needs on the machine beyond the build's own packages; the
+# web, Windows and Debian builds' scripts install the rest of theirs.
+window_test_packages=(libgtest-dev xvfb xdotool x11-utils openbox libx11-dev weston imagemagick desktop-file-utils)
+declare -A needs=(
+  [suite]="${window_test_packages[*]}"
+  [clang]="libgtest-dev clang"
+  [sanitizers]="${window_test_packages[*]}"
+  [fuzz]="clang libclang-rt-14-dev"
+  [web]="libgtest-dev"
+  [windows]="libgtest-dev"
+  [deb]=""
+)
+
+if [ "${1:-}" = "--list" ]; then
+  for s in "${stages[@]}"; do printf '%-11s %s\n' "$s" "${about[$s]}"; done
+  exit 0
+fi
+asked=("$@")
+[ ${#asked[@]} -gt 0 ] || asked=("${stages[@]}")
+for s in "${asked[@]}"; do
+  if [ -z "${about[$s]+set}" ]; then
+    echo "test.sh: no stage \"$s\"; ./test.sh --list names them" >&2
+    exit 64
+  fi
+done
+
+packages=("${blockwell_packages[@]}")
+for s in "${asked[@]}"; do
+  # shellcheck disable=SC2206
+  packages+=(${needs[$s]})
+done
+blockwell_install "${packages[@]}"
+
+# The native build the others take their tools and reference snaps from,
+# configured as the suite's is, so that a stage run alone builds the same.
+native_build() {
+  cmake -S . -B build -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON >/dev/null &&
+    cmake --build build -j "$(nproc)" --target "$@"
+}
+
+# A stage runs as a condition, where "set -e" does not reach: each step is chained.
+stage_suite() {
+  blockwell_build build -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON &&
+    (cd build && ctest --output-on-failure -j "$(nproc)")
+}
+stage_clang() {
+  CC=clang CXX=clang++ blockwell_build build-clang -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON
+}
+stage_sanitizers() {
+  blockwell_build build-sanitize -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON -DBLOCKWELL_SANITIZE=ON &&
+    (cd build-sanitize && ctest --output-on-failure -j "$(nproc)")
+}
+stage_fuzz() { fuzz/run.sh 30; }
+stage_web() {
+  native_build blockwell-script endless-mod blank-hisdat icon &&
+    scripts/build-web.sh -DBLOCKWELL_WERROR=ON && tests/web/run.sh
+}
+# Cross-built, then run under wine (the music and the table from build/).
+stage_windows() {
+  native_build blockwell-script endless-mod blank-hisdat &&
+    scripts/build-windows.sh build && tests/windows/run.sh build-windows build
+}
+stage_deb() { scripts/build-deb.sh && tests/deb/run.sh; }
 
 passed=0
 failed=0
 failures=()
-stage() {
-  local name=$1 start=$SECONDS
-  shift
-  echo "==== $name"
-  if ("$@"); then
+for s in "${asked[@]}"; do
+  start=$SECONDS
+  echo "==== $s: ${about[$s]}"
+  if ("stage_$s"); then
     passed=$((passed + 1))
-    echo "==== $name: passed in $((SECONDS - start)) s"
+    echo "==== $s: passed in $((SECONDS - start)) s"
   else
     failed=$((failed + 1))
-    failures+=("$name")
-    echo "==== $name: FAILED after $((SECONDS - start)) s"
+    failures+=("$s")
+    echo "==== $s: FAILED after $((SECONDS - start)) s"
   fi
-}
-
-# A stage runs as a condition, where "set -e" does not reach: each step is chained.
-suite() {
-  blockwell_build build -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON &&
-    (cd build && ctest --output-on-failure -j "$(nproc)")
-}
-sanitized_suite() {
-  blockwell_build build-sanitize -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON -DBLOCKWELL_SANITIZE=ON &&
-    (cd build-sanitize && ctest --output-on-failure -j "$(nproc)")
-}
-
-# The same tree with clang: it must build as cleanly as with GCC.
-clang_build() {
-  CC=clang CXX=clang++ blockwell_build build-clang -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON
-}
-
-stage "the suite" suite
-stage "the clang build" clang_build
-stage "the suite under the sanitizers" sanitized_suite
-# Each fuzz target for a bounded time, over its regression cases first.
-stage "fuzzing" fuzz/run.sh 30
-# The game in a browser tab: the page, and its tests in headless Chromium.
-stage "the browser build" eval 'scripts/build-web.sh -DBLOCKWELL_WERROR=ON && tests/web/run.sh'
-# Windows: cross-built, then run under wine (the music and the table from build/).
-stage "the Windows build" eval 'scripts/build-windows.sh build && tests/windows/run.sh build-windows build'
-# The Debian package: built in a scratch copy, then checked and run unpacked.
-stage "the Debian package" eval 'scripts/build-deb.sh && tests/deb/run.sh'
+done
 
 [ ${#failures[@]} -eq 0 ] || echo "failed stages: ${failures[*]}"
 echo "stages: $passed passed, $failed failed"

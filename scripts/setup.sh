@@ -4,7 +4,6 @@
 set -euo pipefail
 
 blockwell_packages=(build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev)
-blockwell_test_packages=(libgtest-dev emscripten chromium xvfb xdotool x11-utils openbox libx11-dev weston imagemagick clang libclang-rt-14-dev sox bugsquish desktop-file-utils)
 
 blockwell_install() {
   local missing=()
