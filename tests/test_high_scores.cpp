@@ -184,6 +184,24 @@ TEST_F(HighScoreTest, TheNameIsTypedInCapitals) {
   }
 }
 
+// The platform is told when the name is typed (a phone's keyboard comes up,
+// a controller gives only Enter), and only then: after the name, and not at
+// all for a score that earns no place.
+TEST_F(HighScoreTest, ThePlatformIsToldWhileTheNameIsTyped) {
+  for (int32_t score : {5, 0}) {
+    HeadlessReset();
+    SetVideoMode(GraphicsMode);
+    std::vector<bool> seen;
+    for (int64_t at : {50000, 150000, 250000})
+      HeadlessQueueProbe(HeadlessNow() + at, [&seen] { seen.push_back(HeadlessTextEntryOn()); });
+    SaveAfterGame(BlankHighScoreFile(), score, {"a", "Enter", "Space"});
+    // Without a place the table's wait takes the first key: the run ends there.
+    const std::vector<bool> want = score > 0 ? std::vector<bool>{true, true, false} : std::vector<bool>{false};
+    EXPECT_EQ(seen, want) << "score " << score;
+    EXPECT_FALSE(HeadlessTextEntryOn());
+  }
+}
+
 TEST_F(HighScoreTest, TheNewEntryHoldsTheGamesCounters) {
   struct Case {
     int32_t score;

@@ -179,8 +179,14 @@ static bool NameBeingEntered = false;
 
 namespace {
 struct NameEntry {
-  NameEntry() { NameBeingEntered = true; }
-  ~NameEntry() { NameBeingEntered = false; }
+  NameEntry() {
+    NameBeingEntered = true;
+    StartTextEntry();
+  }
+  ~NameEntry() {
+    EndTextEntry();
+    NameBeingEntered = false;
+  }
 };
 }  // namespace
 

@@ -38,6 +38,13 @@ void GetPaletteColor(uint8_t index, uint8_t& r, uint8_t& g, uint8_t& b);
 bool KeyWaiting();
 uint8_t GetKey();
 
+// The name entry begins and ends. Meanwhile the keys are the letters as
+// typed: a machine with an on-screen keyboard brings it up (a phone's
+// needs a tap of the player's, which the platform offers), and a game
+// controller gives only Enter.
+void StartTextEntry();
+void EndTextEntry();
+
 // The codes the game looks at: characters of plain keys...
 constexpr uint8_t KeyBackspace = 8;
 constexpr uint8_t KeyTab = 9;

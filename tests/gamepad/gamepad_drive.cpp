@@ -1,8 +1,9 @@
 // blockwell-gamepad-drive: the whole game on the real SDL platform, played
 // by SDL's virtual game controllers alone, no key pressed: the title, the
 // menu (the pointer moved, START LEVEL changed, START), a game steered and
-// dropped to a top-out with a controller plugged in during the game, Start
-// at the name entry, the table, and EXIT. gamepad_test.sh runs it under a
+// dropped to a top-out with a controller plugged in during the game, every
+// other button and the stick at the name entry (which type nothing), then
+// Start, the table, and EXIT. gamepad_test.sh runs it under a
 // private X server and checks what it leaves behind.
 //
 // The driver is a thread of its own with a timeline: it sets the virtual
@@ -124,6 +125,14 @@ void Drive() {
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_X, SDL_RELEASED);
   Sleep(1500);
   Mark("stage-name");
+  // While the name is typed only Enter's buttons give a key: the d-pad and
+  // the stick would type P, H, K and M (the cursor keys' codes), Y an S.
+  for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                     SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                     SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X})
+    Press(pad, b);
+  PushStick(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000);
+  PushStick(pad, SDL_CONTROLLER_AXIS_LEFTX, -30000);
   Press(pad, SDL_CONTROLLER_BUTTON_START, 2000);  // the name stays blank
   Mark("stage-table");
   Press(pad, SDL_CONTROLLER_BUTTON_A, 2500);  // the table, then the title

@@ -70,6 +70,20 @@ const StickCase StickCases[] = {
 };
 // clang-format on
 
+// While a name is typed only Enter's buttons give their key; the shoulders
+// still turn full screen on and off.
+TEST(SdlGamepadMap, WhileANameIsTypedOnlyEntersButtonsGiveAKey) {
+  for (const ButtonCase& c : ButtonCases) {
+    BiosKey key{99, 99};
+    const KeyAction action = TranslatePadButtonWhileTyping(c.Button, key);
+    const bool enter = c.Action == KeyCode && c.Ascii == 13;
+    EXPECT_EQ(action, c.Action == KeyCode && !enter ? KeyNone : c.Action) << c.What;
+    if (enter) {
+      EXPECT_EQ(key.Ascii, 13) << c.What;
+    }
+  }
+}
+
 TEST(SdlGamepadMap, TheLeftStickIsTheCursorKeysWithADeadZone) {
   for (const StickCase& c : StickCases) EXPECT_EQ(NextStickDirection(c.Held, c.X, c.Y), c.Next) << c.What;
 }

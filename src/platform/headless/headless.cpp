@@ -24,6 +24,7 @@ struct Event {
 };
 
 bool CloseRequested = false;
+bool TextEntryOn = false;
 
 int64_t Now = 0;
 int64_t LimitMicros = -1;
@@ -159,6 +160,7 @@ void HeadlessReset() {
   AudioAvailable = true;
   ErrorMessages.clear();
   CloseRequested = false;
+  TextEntryOn = false;
   InactiveMarks.clear();
   NextMark = 0;
   NextMarkAt = INT64_MAX;
@@ -227,6 +229,7 @@ void HeadlessQueueInactive(int64_t fromMicros, int64_t toMicros) {
 }
 
 bool HeadlessIsInactive() { return IsInactive(Inactive); }
+bool HeadlessTextEntryOn() { return TextEntryOn; }
 
 int64_t HeadlessNow() { return Now; }
 void HeadlessAdvance(int64_t micros) { AdvanceTo(Now + micros); }
@@ -297,6 +300,9 @@ uint8_t GetKey() {
   }
   return TakeBiosKey();
 }
+
+void StartTextEntry() { TextEntryOn = true; }
+void EndTextEntry() { TextEntryOn = false; }
 
 void WaitMilliseconds(int ms) {
   if (ms > 0) AdvanceGameTime(int64_t(ms) * 1000);

@@ -47,6 +47,8 @@ void HeadlessQueueClose(int64_t atMicros);
 // of day read leaves the span out.
 void HeadlessQueueInactive(int64_t fromMicros, int64_t toMicros);
 bool HeadlessIsInactive();
+// The name entry is on (StartTextEntry to EndTextEntry).
+bool HeadlessTextEntryOn();
 
 int64_t HeadlessNow();  // virtual microseconds since the start, inactive spans too
 void HeadlessAdvance(int64_t micros);

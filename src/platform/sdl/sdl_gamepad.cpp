@@ -53,7 +53,7 @@ void Removed(SDL_JoystickID id) {
 
 WindowKey ButtonDown(SDL_GameControllerButton button, int64_t now) {
   BiosKey key;
-  switch (TranslatePadButton(button, key)) {
+  switch (InputTyping() ? TranslatePadButtonWhileTyping(button, key) : TranslatePadButton(button, key)) {
     case KeyCode: InputPress(PadButtonTypematicId(button), key, now); break;
     case KeyFullScreen: InputLetGo(); return WindowKey::FullScreen;
     default: break;
@@ -67,7 +67,7 @@ void StickMoved(Pad& pad, int64_t now) {
   if (pad.Stick != StickCentre) InputKeyUp(StickTypematicId(pad.Stick));
   pad.Stick = next;
   BiosKey key;
-  if (TranslateStick(next, key) == KeyCode) InputPress(StickTypematicId(next), key, now);
+  if (!InputTyping() && TranslateStick(next, key) == KeyCode) InputPress(StickTypematicId(next), key, now);
 }
 
 }  // namespace

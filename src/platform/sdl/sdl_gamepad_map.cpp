@@ -70,6 +70,11 @@ StickDirection NextStickDirection(StickDirection held, int x, int y) {
   return y > 0 ? StickDown : StickUp;
 }
 
+KeyAction TranslatePadButtonWhileTyping(SDL_GameControllerButton button, BiosKey& key) {
+  const KeyAction action = TranslatePadButton(button, key);
+  return action == KeyCode && key.Ascii != 13 ? KeyNone : action;
+}
+
 KeyAction TranslateStick(StickDirection direction, BiosKey& key) {
   switch (direction) {
     case StickUp: key = CursorUp; return KeyCode;

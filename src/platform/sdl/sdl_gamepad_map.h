@@ -16,7 +16,12 @@
 //   look at the background)    Back: Esc (pause)
 KeyAction TranslatePadButton(SDL_GameControllerButton button, BiosKey& key);
 
-// The left stick as the four cursor keys.
+// The same while a name is typed (StartTextEntry): only the buttons that
+// give Enter give a key, so a controller alone stores a blank name rather
+// than the letters the cursor keys' codes would type.
+KeyAction TranslatePadButtonWhileTyping(SDL_GameControllerButton button, BiosKey& key);
+
+// The left stick as the four cursor keys (nothing while a name is typed).
 enum StickDirection : uint8_t { StickCentre, StickUp, StickDown, StickLeft, StickRight };
 
 // A direction is taken once its axis is pushed past StickPressZone, and let

@@ -3,6 +3,12 @@
 #include "platform/machine.h"
 #include "platform/typematic.h"
 
+namespace {
+
+bool Typing = false;
+
+}  // namespace
+
 void InputKeyDown(int id, int64_t now) { TypematicPress(id, now); }
 
 void InputCode(BiosKey key) {
@@ -19,3 +25,6 @@ void InputKeyUp(int id) { TypematicRelease(id); }
 
 void InputLetGo() { TypematicStop(); }
 
+void InputSetTyping(bool typing) { Typing = typing; }
+
+bool InputTyping() { return Typing; }

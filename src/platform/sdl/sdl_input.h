@@ -26,3 +26,6 @@ void InputPress(int id, BiosKey key, int64_t now);
 void InputKeyUp(int id);
 // Nothing is held any more (the window lost the keyboard).
 void InputLetGo();
+// A name is being typed (StartTextEntry to EndTextEntry).
+void InputSetTyping(bool typing);
+bool InputTyping();

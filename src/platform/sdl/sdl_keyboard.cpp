@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/interrupts.h"
+#include "platform/platform.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_trace.h"
@@ -47,3 +48,13 @@ WindowKey HandleKeyboardEvent(const SDL_Event& event, int64_t now) {
   }
   return WindowKey::None;
 }
+
+// Text input is on from the window's start (the printable keys come as
+// text): starting it again brings up an on-screen keyboard where there is
+// one. It stays on after the name, which the game's other keys need.
+void StartTextEntry() {
+  InputSetTyping(true);
+  SDL_StartTextInput();
+}
+
+void EndTextEntry() { InputSetTyping(false); }

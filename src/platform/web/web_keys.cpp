@@ -77,3 +77,7 @@ void StartKeys() {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, OnKeyUp);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, OnBlur);
 }
+
+// A keyboard types the name as it is; the page offers nothing more yet.
+void StartTextEntry() {}
+void EndTextEntry() {}
