@@ -93,7 +93,8 @@ debian_source_copyright() {
   [ -s "$dest" ] && return 0
   local work tree
   work=$(mktemp -d)
-  tree=$(debian_source_fetch "$package" "$work") || { rm -rf "$work"; return 1; }
+  # Callers read their list of packages from standard input: apt keeps off it.
+  tree=$(debian_source_fetch "$package" "$work" </dev/null) || { rm -rf "$work"; return 1; }
   # Written beside and moved: two builds sharing the cache never see half a file.
   if ! cp "$tree/debian/copyright" "$dest.new.$$" || ! mv "$dest.new.$$" "$dest"; then
     rm -rf "$work" "$dest.new.$$"

@@ -69,8 +69,9 @@ grep -q '^License: Expat$' "$COPYRIGHT" || fail "the copyright file does not giv
 given=$(awk 'BEGIN { RS = "" } /^License: Expat\n/ { sub(/^License: Expat\n/, ""); print }' "$COPYRIGHT" |
   sed -e 's/^ //' -e 's/^\.$//')
 expected=$(sed -n '/^Permission is hereby granted/,$p' "$SOURCE_DIR/LICENSE")
-[ -n "$expected" ] && [ "$given" = "$expected" ] ||
+if [ -z "$expected" ] || [ "$given" != "$expected" ]; then
   fail "the copyright file's Expat text is not the text of LICENSE"
+fi
 grep -q '<project_license>MIT</project_license>' "$METAINFO" || fail "the metainfo does not give the MIT licence"
 grep -q '<metadata_license>CC0-1.0</metadata_license>' "$METAINFO" || fail "the metainfo's own licence is not CC0-1.0"
 
