@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for a browser tab: build-web/index.html with its .js,
-# .wasm and .data, and the page's own files. Installs what is missing
+# .wasm and .data, the page's own files, and LICENSES.txt (the notices of
+# the libraries and the run-time linked into the page). Installs what is missing
 # (Emscripten, Node.js, the native build's packages), builds zlib, libpng
 # and libxmp for WebAssembly from Debian's sources once (cached under
 # ~/.cache/blockwell), and makes the music, the blank table and the icon
@@ -38,4 +39,7 @@ if ! PKG_CONFIG_PATH=$pkgconfig emcmake cmake -S . -B build-web/cmake -DCMAKE_BU
   exit 1
 fi
 cmake --build build-web/cmake -j"$(nproc)"
+# The page's footer links the notices; the list says where each one came from.
+web_deps_licenses >build-web/cmake/licenses.list
+licenses_write "$page/LICENSES.txt" <build-web/cmake/licenses.list
 echo "The page: $page/index.html (scripts/serve-web.sh serves it)"

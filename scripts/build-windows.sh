@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game for 64-bit Windows in build-windows/ and packs
 # build-windows/blockwell-windows-x86_64.zip: blockwell.exe,
-# blockwell-script.exe, endless.mod, a blank his.dat and README.txt. Every
-# library is linked in statically, so no DLL goes with them.
+# blockwell-script.exe, endless.mod, a blank his.dat, README.txt and
+# LICENSES.txt. Every library is linked in statically, so no DLL goes with
+# them, and their licence notices go in LICENSES.txt.
 #
 #   scripts/build-windows.sh [NATIVE_BUILD_DIR]
 #
@@ -62,7 +63,12 @@ staging=$OUT/zip/blockwell
 rm -rf "$OUT/zip" "$OUT/blockwell-windows-x86_64.zip"
 mkdir -p "$staging"
 cp "${programs[@]}" "$NATIVE/endless.mod" "$NATIVE/his.dat" "$staging/"
+# The notices of everything linked in, as the libraries' sources and the
+# installed cross compiler hold them.
+windows_deps_licenses >"$OUT/licenses.list"
+licenses_write "$OUT/LICENSES.txt" <"$OUT/licenses.list"
 # Windows' own editors want CR LF line ends.
 sed 's/$/\r/' dist/windows/README.txt >"$staging/README.txt"
+sed 's/$/\r/' "$OUT/LICENSES.txt" >"$staging/LICENSES.txt"
 (cd "$OUT/zip" && zip -q -X -r ../blockwell-windows-x86_64.zip blockwell)
 echo "Built $OUT/blockwell-windows-x86_64.zip in $((SECONDS - started)) s"

@@ -4,6 +4,8 @@
 #   debian_source_version PACKAGE        prints the source version apt offers
 #   debian_source_fetch PACKAGE DIR      unpacks that source into DIR/<pkg>-<version>,
 #                                        prints the folder
+#   debian_source_copyright PACKAGE FILE puts that source's debian/copyright
+#                                        into FILE, unless FILE is there
 # The source entries are made from the machine's own apt entries (each "deb"
 # entry's address and suites, as "deb-src"), in a private apt set-up under
 # the cache, so the system's own lists are left as they are.
@@ -80,4 +82,24 @@ debian_source_fetch() {
   fi
   [ -d "$tree" ] || { echo "source of $package not unpacked in $dir" >&2; return 1; }
   echo "$tree"
+}
+
+# Makes sure DEST holds the debian/copyright of the source package's current
+# version: the licence notices a build that links the package in must ship.
+# A build keeps it from the tree it unpacked; a build cached before it did
+# has none, so the source is fetched again for that one file.
+debian_source_copyright() {
+  local package=$1 dest=$2
+  [ -s "$dest" ] && return 0
+  local work tree
+  work=$(mktemp -d)
+  # Callers read their list of packages from standard input: apt keeps off it.
+  tree=$(debian_source_fetch "$package" "$work" </dev/null) || { rm -rf "$work"; return 1; }
+  # Written beside and moved: two builds sharing the cache never see half a file.
+  if ! cp "$tree/debian/copyright" "$dest.new.$$" || ! mv "$dest.new.$$" "$dest"; then
+    rm -rf "$work" "$dest.new.$$"
+    echo "no debian/copyright in the source of $package" >&2
+    return 1
+  fi
+  rm -rf "$work"
 }

@@ -4,12 +4,16 @@
 # Source it after scripts/setup.sh, then:
 #   web_deps_build        builds what is missing and prints the prefix that
 #                         holds include/ and lib/ of all three
+#   web_deps_licenses     prints "TITLE<TAB>FILE" for the licence notice of
+#                         each library and run-time the page links in
 # Each library is cached in ~/.cache/blockwell/wasm-<pkg>-<source version>/,
-# so a fresh clone reuses the builds; the prefix the build uses is made of
-# links into those folders.
+# with its source's debian/copyright, so a fresh clone reuses the builds;
+# the prefix the build uses is made of links into those folders.
 
 # shellcheck source=debian-source.sh
 source "$(dirname "${BASH_SOURCE[0]}")/debian-source.sh"
+# shellcheck source=licenses.sh
+source "$(dirname "${BASH_SOURCE[0]}")/licenses.sh"
 
 # The folder a package's wasm build is cached in.
 web_deps_cache_dir() {
@@ -45,6 +49,8 @@ web_deps_one() {
     rm -rf "$work"
     return 1
   fi
+  # The notice goes out with the page: kept with the build it belongs to.
+  cp "$tree/debian/copyright" "$cache/copyright"
   rm -rf "$work"
   echo "$recipe" >"$cache/ready"
   echo "$cache"
@@ -84,4 +90,34 @@ web_deps_build() {
   png=$(web_deps_one libpng1.6 web_deps_libpng "$zlib/prefix") || return 1
   xmp=$(web_deps_one libxmp web_deps_libxmp) || return 1
   echo "$zlib/prefix;$png/prefix;$xmp/prefix"
+}
+
+# The libraries as LICENSES.txt names them, by source package.
+web_deps_libraries="zlib zlib
+libpng1.6 libpng
+libxmp libxmp"
+
+web_deps_licenses() {
+  local package name cache
+  while read -r package name; do
+    cache=$(web_deps_cache_dir "$package") || return 1
+    debian_source_copyright "$package" "$cache/copyright" || return 1
+    printf '%s (Debian source package %s %s)\t%s\n' "$name" "$package" \
+      "$(debian_source_version "$package")" "$cache/copyright"
+  done <<<"$web_deps_libraries"
+  # Emscripten links its own run-time into the page: the JavaScript glue,
+  # libc++ and libc++abi, compiler-rt, musl's C library, dlmalloc. Its
+  # copyright file covers them all; the notices of libc++ and musl as the
+  # package ships them go along.
+  local emcc
+  emcc=$(command -v emcc) || { echo "licenses: no emcc" >&2; return 1; }
+  licenses_installed "Emscripten and its run-time: JavaScript glue, libc++, libc++abi, compiler-rt, musl, dlmalloc" "$emcc" || return 1
+  local system file
+  system=$(dirname "$(readlink -f "$emcc")")/system/lib
+  for file in libc/musl/COPYRIGHT libcxx/CREDITS.TXT libcxxabi/CREDITS.TXT; do
+    [ -s "$system/$file" ] || { echo "licenses: no $system/$file" >&2; return 1; }
+  done
+  printf 'musl, as Emscripten ships it\t%s\n' "$system/libc/musl/COPYRIGHT"
+  printf 'libc++, as Emscripten ships it: its authors\t%s\n' "$system/libcxx/CREDITS.TXT"
+  printf 'libc++abi, as Emscripten ships it: its authors\t%s\n' "$system/libcxxabi/CREDITS.TXT"
 }

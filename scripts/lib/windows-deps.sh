@@ -4,10 +4,14 @@
 #   windows_deps_build        builds what is missing; prints the install
 #                             folders, one a line (for the toolchain's
 #                             BLOCKWELL_MINGW_PREFIX)
+#   windows_deps_licenses     prints "TITLE<TAB>FILE" for the licence notice of
+#                             each library and run-time the programs link in
 # Each library is installed under $BLOCKWELL_CACHE/mingw-<package>-<version>/
-# and built again only when its source version or its recipe below changes.
+# with its source's debian/copyright, and built again only when its source
+# version or its recipe below changes.
 
 source "$(dirname "${BASH_SOURCE[0]}")/debian-source.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/licenses.sh"
 
 BLOCKWELL_MINGW_TRIPLE=x86_64-w64-mingw32
 BLOCKWELL_MINGW_TOOLCHAIN=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/cmake/toolchain-mingw-w64.cmake
@@ -97,6 +101,8 @@ windows_deps_one() {
       echo "building $package for Windows failed" >&2
       return 1
     }
+    # The notice goes out with the programs: kept with the build it belongs to.
+    cp "$tree/debian/copyright" "$prefix/copyright"
     rm -rf "$work"
     echo "$stamp" >"$prefix/.built"
     echo "Built $package for Windows in $((SECONDS - started)) s" >&2
@@ -111,4 +117,27 @@ windows_deps_build() {
   xmp=$(windows_deps_one libxmp windows_build_libxmp)
   sdl=$(windows_deps_one libsdl2 windows_build_libsdl2)
   printf '%s\n' "$zlib" "$png" "$xmp" "$sdl"
+}
+
+# The libraries as LICENSES.txt names them, by source package, in the order
+# windows_deps_build builds them.
+windows_deps_libraries="zlib zlib
+libpng1.6 libpng
+libxmp libxmp
+libsdl2 SDL2, Simple DirectMedia Layer"
+
+windows_deps_licenses() {
+  local package name prefix
+  while read -r package name; do
+    prefix=$(windows_deps_prefix "$package") || return 1
+    debian_source_copyright "$package" "$prefix/copyright" || return 1
+    printf '%s (Debian source package %s %s)\t%s\n' "$name" "$package" \
+      "$(debian_source_version "$package")" "$prefix/copyright"
+  done <<<"$windows_deps_libraries"
+  # -static links the compiler's own run-time into every program.
+  local gcc=$BLOCKWELL_MINGW_TRIPLE-gcc-posix
+  licenses_installed "GCC's run-time library libgcc" "$($gcc -print-file-name=libgcc.a)" &&
+    licenses_installed "GCC's C++ library libstdc++" "$($BLOCKWELL_MINGW_TRIPLE-g++-posix -print-file-name=libstdc++.a)" &&
+    licenses_installed "MinGW-w64's C run-time" "$($gcc -print-file-name=libmingwex.a)" &&
+    licenses_installed "MinGW-w64's winpthreads" "$($gcc -print-file-name=libwinpthread.a)"
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The package as built: laid out as Debian keeps games, clean for lintian
 # (no error, no warning), its desktop entry and its AppStream metainfo valid
-# and pointing at files the package holds, and the metainfo's release the
-# package's own version.
+# and pointing at files the package holds, the metainfo's release the
+# package's own version, and the game's licence the one of LICENSE.
 #
 # Usage: bash contents_test.sh DEB
 set -euo pipefail
 DEB=$(readlink -f "${1:?the .deb to check}")
+SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 
 NAME=deb_contents_test
 WORK=$(mktemp -d "/tmp/blockwell-$NAME-XXXXXX")
@@ -59,6 +60,20 @@ version=$(dpkg-deb -f "$DEB" Version)
 upstream=${version%-*}
 grep -q "<release version=\"$upstream\"" "$METAINFO" ||
   fail "the metainfo has no release $upstream (the package's version is $version)"
+
+# The licence: the copyright file says Expat, and its stand-alone paragraph
+# holds the text of LICENSE (the indent and the "." of blank lines taken off);
+# the metainfo says MIT, and CC0 for itself.
+COPYRIGHT="$ROOT/usr/share/doc/blockwell/copyright"
+grep -q '^License: Expat$' "$COPYRIGHT" || fail "the copyright file does not give the game the Expat licence"
+given=$(awk 'BEGIN { RS = "" } /^License: Expat\n/ { sub(/^License: Expat\n/, ""); print }' "$COPYRIGHT" |
+  sed -e 's/^ //' -e 's/^\.$//')
+expected=$(sed -n '/^Permission is hereby granted/,$p' "$SOURCE_DIR/LICENSE")
+if [ -z "$expected" ] || [ "$given" != "$expected" ]; then
+  fail "the copyright file's Expat text is not the text of LICENSE"
+fi
+grep -q '<project_license>MIT</project_license>' "$METAINFO" || fail "the metainfo does not give the MIT licence"
+grep -q '<metadata_license>CC0-1.0</metadata_license>' "$METAINFO" || fail "the metainfo's own licence is not CC0-1.0"
 
 if have lintian lintian; then
   if lintian --fail-on error,warning -I "$DEB" >"$WORK/lintian.log" 2>&1; then

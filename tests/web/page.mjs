@@ -14,6 +14,8 @@ const types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  // No charset, as the simplest servers send it (Python's among them).
+  '.txt': 'text/plain',
 };
 
 // Serves the files of one folder (no others: a name with a folder in it is

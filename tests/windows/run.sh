@@ -15,7 +15,8 @@
 #     Ctrl+C noticed while waiting;
 #   - blockwell.exe opens its window under Xvfb, shows the title, takes a
 #     key to the menu and writes a PNG on F12;
-#   - the zip holds what a player needs and no DLL.
+#   - the zip holds what a player needs and no DLL, and LICENSES.txt with
+#     the notice of every library and run-time linked in.
 #
 # Usage: tests/windows/run.sh BUILD_WINDOWS_DIR NATIVE_BUILD_DIR
 set -u

@@ -9,9 +9,9 @@ var Module = (() => {
   };
   const stage = document.getElementById('stage');
 
-  // A button never keeps the focus: the keys are the game's.
-  for (const button of document.querySelectorAll('button')) {
-    button.addEventListener('mousedown', (event) => event.preventDefault());
+  // A button or a link never keeps the focus: the keys are the game's.
+  for (const control of document.querySelectorAll('button, a')) {
+    control.addEventListener('mousedown', (event) => event.preventDefault());
   }
   document.getElementById('full').addEventListener('click', () => {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
