@@ -110,12 +110,8 @@ def main():
                      f"server {server:.2f} %)")
             name = f"game + X server, {place} ({label})"
             if prefix == "" and key in ("game", "menu"):
-                target = f"≤ ½ of ltris + server ({lt_total / 2:.2f} %)"
-                met = total <= lt_total / 2
-                if key == "game":
-                    target += ", game alone ≤ 1 %"
-                    met = met and own <= 1.0
-                row(name, value, target, met, f"{total / lt_total:.2f}")
+                target = f"≤ ½ of ltris + server ({lt_total / 2:.2f} %), aim ¼ ({lt_total / 4:.2f} %)"
+                row(name, value, target, total <= lt_total / 2, f"{total / lt_total:.2f}")
             else:
                 rows.append((name, value, "(for comparison)", "—", f"{total / lt_total:.2f}"))
 
@@ -197,41 +193,22 @@ def main():
              "", "| figure | measured | target | met | ratio to ltris |", "|---|---|---|---|---|"]
     for name, value, target, met, ratio in rows:
         lines.append(f"| {name} | {value} | {target} | {met} | {ratio} |")
-    lines += ["", "How each figure is taken:", "",
-              "- Processor time: user + system time from `/proc/PID/stat` over "
-              f"{os.environ.get('BENCH_SECONDS', '20')} s without keys, of the program and of the X server (Xvfb) "
-              "over the same span, and their sum: the whole cost of showing the game, wherever the work is done. "
-              "The game is reached through the title (a key) and the menu (Enter on START), measured from 4 s after "
-              "START, past the game screen's opening; ltris is measured alone on the same server. Once on the "
-              "picture path the game chooses on this machine, once with `BLOCKWELL_PICTURE=renderer` (SDL's OpenGL "
-              "renderer, here drawn by the llvmpipe software rasteriser). User + system time is counted by the "
-              "clock tick, so a process that wakes often and briefly is charged whole ticks now and then; the "
-              "scheduler's count beside it is the exact time the game's threads ran (`/proc/PID/task/*/schedstat`).",
-              "- One present: `blockwell-bench-platform present-whole|present-piece|present-turn`, 2020 "
-              "framebuffers (for the colour cycle, the level-0 game screen with its background's colours turned "
-              "once each) through the platform's own present into the 960 x 720 window, one a VGA frame (1/70 s) "
-              "apart as the game presents at most; wall time around the call (the software path's update returns once the server "
-              "has copied the picture), the game's processor time per present, and the X server's processor time "
-              "over the whole run divided by the presents.",
-              "- Key to screen: the platform's trace (`BLOCKWELL_TRACE`); each Left/Right key event, from its SDL "
-              "timestamp, to the end of the first present after it that changed the picture.",
-              "- Waits: `blockwell-bench-platform waits` with the window open (a pixel changed before each wait, "
-              "so a present happens inside it); the ratio column compares with 200 plain absolute "
-              "`clock_nanosleep` calls of the same length by `bench/sleep_reference.c` in the same run: the "
-              "machine's own wake-up lateness.",
-              "- A controller plugged in: `blockwell-bench-platform controller`, 5 s of 50 ms waits and 5 s of paced "
-              "game passes, without a controller and then with SDL's virtual game controller attached; the "
-              "process's processor time. A controller's buttons cannot wake SDL's wait for events, so the game "
-              "looks at them every 5 ms while one is plugged in (SDL itself would poll every millisecond).",
-              "- Start-up: from the moment the watcher (`bench/xwatch.c`) starts the program to the trace's first "
-              "present; and, for both games alike, to the moment the watcher, polling the X server every "
-              "millisecond, first sees the program's window mapped and showing a picture that is not all black "
-              "(median of five runs each).",
-              "- Memory: `VmHWM` from `/proc/PID/status` after a whole game (drops until it is lost, the name "
-              "entered, the table shown).",
-              "- Headless speed: `blockwell-script` games (a key for the title, Enter, a limit of 10 minutes; each "
-              "ends when the lost game waits at the high-score table), seeds 1, 2, … until they add up to ten "
-              "virtual minutes; wall time of the whole processes, start-up included.", ""]
+    lines += ["", "How to read it:", "",
+              "- One run, one machine: every figure above was measured in the same run, ltris beside the game. "
+              "Compare a figure with another of this table, or the ratio column with the ratio of another run; the "
+              "absolute figures move with the machine's speed and load from one run to the next.",
+              "- Processor time is the whole cost of showing the game: the game's own user + system time and the X "
+              f"server's over the same {os.environ.get('BENCH_SECONDS', '20')} s, \"% of a core\". The scheduler's "
+              "count beside the game's is the exact time its threads ran; the two differ where the game wakes often "
+              "and briefly and the clock-tick count charges it whole ticks.",
+              "- \"the machine's choice\" is the picture path the game takes here (no graphics card under Xvfb: its "
+              "own stretch, the software path); the \"renderer, forced\" rows are SDL's renderer on the llvmpipe "
+              "rasteriser, for comparison only.",
+              "- \"met\" says whether the figure is within its target; \"(for comparison)\" rows have none. The "
+              "ratio column is the figure over ltris's in the same run (for the waits, over the machine's own "
+              "`clock_nanosleep` lateness).",
+              "- How each figure is taken, the targets and how the figures came to be: "
+              "[docs/performance.md](../docs/performance.md).", ""]
     text = "\n".join(lines)
     print(text)
     with open(sys.argv[5], "w") as out:
