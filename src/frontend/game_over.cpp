@@ -6,6 +6,7 @@
 #include "frontend/high_scores.h"
 #include "musickit/musickit.h"
 #include "platform/platform.h"
+#include "replay/replay.h"
 
 uint8_t GameOver;
 uint8_t QuitRequested;
@@ -50,6 +51,7 @@ void LeaveProgram() {
   // Also the way out of a closed window, so nothing is drawn here. A game
   // that ended in the name entry keeps its score.
   SaveNameBeingEntered();
+  ReplayLeaving();
   RestoreVideoMode();
   MusicKitStop();
   EndProgram(1);

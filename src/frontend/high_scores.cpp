@@ -7,8 +7,9 @@
 #include "display/screen.h"
 #include "display/text.h"
 #include "game/counters.h"
-#include "musickit/musickit.h"
 #include "game/game_loop.h"
+#include "musickit/musickit.h"
+#include "replay/replay.h"
 
 HighScoreRecord HighScoreTable[HighScoreEntries + 1];
 RecordFile HighScoreFile;
@@ -206,6 +207,7 @@ void EnterHighScore() {
     ReadName();
   }
   SaveHighScores();
+  ReplayGameSaved();
   ShowHighScores();
   // One read only: of an extended key the scan code is left for the title.
   LastKey = GetKey();

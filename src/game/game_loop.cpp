@@ -9,6 +9,7 @@
 #include "game/movement.h"
 #include "game/playfield.h"
 #include "platform/platform.h"
+#include "replay/replay.h"
 
 int16_t TickCount;
 uint8_t LastKey = 0;
@@ -69,6 +70,7 @@ void RunGameTick(int16_t& pollCount) {
     pollCount = 0;
   }
   if (clock.Seconds != LastSecond) ClockStep(clock.Seconds);
+  ReplayTick();
 }
 
 }  // namespace
@@ -86,8 +88,10 @@ void RunGame() {
   for (;;) {
     pollCount = int16_t(pollCount + 1);
     if (GameOver == 1) {
+      ReplayCurtain();
       CloseCurtain();
-      EnterHighScore();
+      // A replay played back ends at its curtain: no name, no table.
+      if (!PlayingReplay()) EnterHighScore();
       return;
     }
     if (pollCount == PassesPerGameTick) RunGameTick(pollCount);

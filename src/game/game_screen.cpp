@@ -8,6 +8,7 @@
 #include "game/items.h"
 #include "game/playfield.h"
 #include "platform/platform.h"
+#include "replay/replay.h"
 
 const PreviewLayout PiecePreviewLayout[7] = {{2, 24, 83, 87},   {2, 24, 92, 103},  {2, 18, 113, 117}, {2, 13, 126, 130},
                                              {1, 19, 141, 145}, {2, 19, 158, 162}, {2, 19, 175, 179}};
@@ -122,6 +123,7 @@ void DrawPieceCounters() {
 
 void DrawGameScreen() {
   SeedRandomFromClock();
+  BeginReplay();
   DrawBackground();
   ColourOffset = 0;
   BuildCurrentTile();

@@ -49,6 +49,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.FullScreen = false;
     } else if (arg == "--no-pause-when-inactive") {
       line.PauseWhenInactive = false;
+    } else if (arg == "--no-replays") {
+      line.Replays = false;
+    } else if (arg == "--watch" || arg == "--verify") {
+      const CommandLineAction action = arg == "--watch" ? CommandLineAction::Watch : CommandLineAction::Verify;
+      if (line.Action != CommandLineAction::Run && line.Action != action)
+        return Faulty(line, "--watch and --verify cannot go together");
+      line.Action = action;
+    } else if (arg == "--json") {
+      line.Json = true;
     } else if (arg == "--sound-device" || arg.substr(0, 15) == "--sound-device=") {
       std::string_view value;
       if (arg.size() > 14) {
@@ -62,10 +71,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.SoundDevice = std::string(value);
     } else if (arg.substr(0, 1) == "-") {
       return Faulty(line, "unknown option '" + Shown(arg) + "'");
+    } else if (line.Action == CommandLineAction::Watch || line.Action == CommandLineAction::Verify) {
+      line.Files.emplace_back(arg);
     } else {
       return Faulty(line, "unexpected argument '" + Shown(arg) + "'");
     }
   }
+  if ((line.Action == CommandLineAction::Watch || line.Action == CommandLineAction::Verify) && line.Files.empty())
+    return Faulty(line, std::string(line.Action == CommandLineAction::Watch ? "--watch" : "--verify") +
+                            " needs at least one replay file");
+  if (line.Json && line.Action != CommandLineAction::Verify) return Faulty(line, "--json goes with --verify");
   if (help)
     line.Action = CommandLineAction::Help;
   else if (version)
@@ -75,6 +90,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
 std::string CommandLineUsage() {
   return "Usage: blockwell [OPTION]...\n"
+         "       blockwell --watch FILE...\n"
+         "       blockwell --verify [--json] FILE...\n"
          "A falling-blocks puzzle game in the manner of a VGA game.\n"
          "\n"
          "  --fullscreen              start in full screen (Alt+Enter turns it off)\n"
@@ -83,6 +100,12 @@ std::string CommandLineUsage() {
          "                            0 PC speaker, 1 sound output, 255 no sound (quit)\n"
          "  --no-pause-when-inactive  keep the game running while the window is\n"
          "                            minimised or has lost the focus\n"
+         "  --no-replays              keep no replay of the games played\n"
+         "  --watch FILE...           play replays in the window: Right faster, Left\n"
+         "                            slower, Space pause, . a tick on, Esc leave\n"
+         "  --verify FILE...          play replays to their end as fast as it goes and\n"
+         "                            say of each whether it is what was recorded\n"
+         "  --json                    with --verify: the verdicts as JSON, a line each\n"
          "  --help                    show this and exit\n"
          "  --version                 show the version and exit\n";
 }
@@ -95,7 +118,9 @@ CommandLineExit CommandLineEnding(const CommandLine& line) {
     case CommandLineAction::Version: return {0, CommandLineVersion(), ""};
     case CommandLineAction::Fault:
       return {CommandLineFaultExit, "", "blockwell: " + line.Fault + "\n" + CommandLineUsage()};
-    case CommandLineAction::Run: break;
+    case CommandLineAction::Run:
+    case CommandLineAction::Watch:
+    case CommandLineAction::Verify: break;
   }
   return {0, "", ""};
 }

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 enum class CommandLineAction {
   Run,      // start the game with the options
+  Watch,    // play the replays given in the window, one after the other
+  Verify,   // play the replays given for a verdict, a line each
   Help,     // print the usage on standard output, exit 0
   Version,  // print the name and version on standard output, exit 0
   Fault,    // print the fault and the usage on standard error, exit 64
@@ -21,6 +24,12 @@ struct CommandLine {
   bool PauseWhenInactive = true;
   // The answer to the sound device question, "" when it is to be asked.
   std::string SoundDevice;
+  // Every game is kept as a replay (--no-replays: none is).
+  bool Replays = true;
+  // The replays to watch or verify, as given.
+  std::vector<std::string> Files;
+  // The verdicts as JSON, an object a line (--verify --json).
+  bool Json = false;
   // What was wrong, for Fault.
   std::string Fault;
 };

@@ -33,4 +33,5 @@ void ResetWayOut();
 // The random generator: a 32-bit linear congruential sequence, the kind a
 // runtime library of the day used.
 void SetRandomSeed(uint32_t seed);
+uint32_t CurrentRandomSeed();
 int NextRandomBelow(int n);

@@ -1,6 +1,6 @@
 #include "platform/pacing.h"
 
-#include "platform/platform.h"
+#include "platform/game_inputs.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int PaceIdleOver(int64_t now, int most) {
 
 int IdlePassesOneByOne(int most) {
   int passes = 0;
-  for (; passes < most && !KeyWaiting(); ++passes) PaceGamePass();
+  for (; passes < most && !MachineKeyWaiting(); ++passes) MachinePaceGamePass();
   return passes;
 }
 

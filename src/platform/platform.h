@@ -93,6 +93,57 @@ int PaceIdlePasses(int most);
 // A uniform integer 0..n - 1 (0 when n < 1).
 int RandomBelow(int n);
 void SeedRandomFromClock();
+// The generator's state: a replay starts from the one the game's reseed left.
+uint32_t RandomState();
+
+// ---- Replays ------------------------------------------------------------------------
+
+// What came into one game from outside, as the game took it: its keys after
+// the key buffer (so the typematic and a full buffer are in them already),
+// its clock readings, and the spans it was held (its window put away), each
+// at the pass of the game loop it came in. Passes count from the game's
+// start (StartInputLog): one for each PaceGamePass, and each idle pass that
+// PaceIdlePasses let go by.
+enum InputKind : uint8_t { InputKey = 1, InputClock = 2, InputHeld = 3 };
+struct InputEvent {
+  uint32_t Pass = 0;
+  uint8_t Kind = 0;
+  uint8_t Code = 0;       // InputKey: the code GetKey gave
+  ClockReading Clock{};   // InputClock: what ReadClock gave, logged when it changed
+  uint32_t HeldMs = 0;    // InputHeld: how long the game was held, to this pass
+};
+
+// From now on every answer the game is given is logged, and the passes are
+// counted from 0. The log holds an hour of play; past that it stops,
+// and InputLogFull says so.
+void StartInputLog();
+void StopInputLog();
+const InputEvent* InputLogEvents(size_t& count);
+bool InputLogFull();
+// The passes since the game's start, recorded or played back.
+uint32_t GamePasses();
+
+// Playback: the game's keys and clock come from the events instead of the
+// machine, the game's reseed gives seed, and at endPass the recording ends.
+// Meanwhile the machine's own keys steer the playback: Right faster (2, 4,
+// 8 times, as fast as it goes), Left slower, Space pause and go on, "." one
+// tick on while paused, Esc leave. When the recording ends before the game
+// does (it was left unfinished, or the game went another way), or the
+// player leaves, the platform stops the game where it stands (PlaybackStop).
+void StartPlayback(const InputEvent* events, size_t count, uint32_t seed, uint32_t endPass);
+void StopPlayback();
+bool PlaybackOn();
+// The playback is for a verdict, not for a player: the graphics mode opens
+// no picture, nothing is heard, and the game's waits take no time.
+void PlayWithoutPicture();
+
+enum class PlaybackEnd : uint8_t { RanOut, Left };
+// What stops a playback: thrown through the game to the replay's player,
+// where the machine can unwind (a platform that cannot ends the program with
+// code 0 instead).
+struct PlaybackStop {
+  PlaybackEnd Why;
+};
 
 // ---- Record files ---------------------------------------------------------------------
 
@@ -151,6 +202,27 @@ int RecordFileFlush(RecordFile& file);
 // Closes the file. New contents that were never flushed are discarded, and
 // the old ones stay as they were; a save still under way ends.
 int RecordFileClose(RecordFile& file);
+
+// ---- Other files (replays) ------------------------------------------------------------
+
+// Makes the folder when it is not there; false when it cannot be had.
+bool MakeFolder(const char* path);
+// The names of the plain files in folder that end in suffix, in the order
+// of their names, at most `most` of them; returns how many there are in all.
+constexpr int FileNameRoom = 96;
+int ListFolder(const char* folder, const char* suffix, char (*names)[FileNameRoom], int most);
+bool RemoveFile(const char* path);
+
+// The machine's date and time of day, for the names of files.
+struct DateTime {
+  int Year, Month, Day, Hours, Minutes, Seconds;
+};
+DateTime LocalDateTime();
+// Whether this machine keeps replays of the games played (--no-replays,
+// and the tests' headless machine, do not).
+bool KeepReplays();
+// The program and the machine it was built for, as a replay names them.
+const char* BuildName();
 
 // The run-time error report of a failed file operation, on standard error:
 // the error number and where it came, then `advice` (the file's full name

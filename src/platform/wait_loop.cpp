@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/backend.h"
+#include "platform/game_inputs.h"
 #include "platform/inactive_time.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
@@ -119,10 +120,14 @@ void HoldWhileHeld() {
 // ---- The game's clock ----
 
 void HoldGame(bool hold, int64_t steady) {
-  if (hold)
+  if (hold) {
     InactiveBegin(Held, steady);
-  else
-    InactiveEnd(Held, steady);
+    return;
+  }
+  if (!IsInactive(Held)) return;
+  const int64_t before = Held.TakenOut;
+  InactiveEnd(Held, steady);
+  LogHeld(Held.TakenOut - before);
 }
 
 bool GameHeld() { return IsInactive(Held); }
@@ -153,7 +158,9 @@ void SetTimeScale(double scale) {
 
 double TimeScale() { return Scale; }
 
-// ---- platform.h ----
+void MachineSetTimeScale(double scale) { SetTimeScale(scale); }
+
+// ---- The machine's answers (game_inputs.h) ----
 
 void WaitMilliseconds(int ms) {
   LookForInterrupt();
@@ -186,7 +193,7 @@ void WaitMilliseconds(int ms) {
   LookForInterrupt();
 }
 
-void PaceGamePass() {
+void MachinePaceGamePass() {
   HoldWhileHeld();
   if (PaceSkipClock()) return;
   const int64_t now = GameMicrosAt(BackendMicros());
@@ -199,7 +206,7 @@ void PaceGamePass() {
   SleepGameTime(SteadyMicrosAt(now + sleep), !PictureOpen());
 }
 
-int PaceIdlePasses(int most) {
+int MachinePaceIdlePasses(int most) {
   if (most <= 0) return 0;
   if (!PictureOpen()) return IdlePassesOneByOne(most);
   HoldWhileHeld();
@@ -233,13 +240,13 @@ int PaceIdlePasses(int most) {
 
 // Called once every game pass: the clock is looked at every time, the
 // events only once a frame.
-bool KeyWaiting() {
+bool MachineKeyWaiting() {
   LookForInterrupt();
   LookForKeys(BackendMicros());
   return BiosKeyWaiting();
 }
 
-uint8_t GetKey() {
+uint8_t MachineGetKey() {
   LookForInterrupt();
   if (!BiosKeyWaiting()) {
     int64_t steady = BackendMicros();

@@ -11,7 +11,9 @@
 #include "game/game_screen.h"
 #include "game/playfield.h"
 #include "music/music.h"
+#include "musickit/musickit.h"
 #include "platform/platform.h"
+#include "replay/playback.h"
 
 void RunStartUp() {
   StartMusic();
@@ -44,4 +46,18 @@ void BlockwellMain() {
   SetWayOut(LeaveProgram);
   RunStartUp();
   for (;;) RunMainCyclePass();
+}
+
+void WatchMain(const char* const* files, int count) {
+  SetWayOut(LeaveProgram);
+  const int code = WatchReplays(files, count);
+  RestoreVideoMode();
+  MusicKitStop();
+  EndProgram(code);
+}
+
+void VerifyMain(const char* const* files, int count, bool json) {
+  const int code = VerifyReplays(files, count, json);
+  RestoreVideoMode();
+  EndProgram(code);
 }

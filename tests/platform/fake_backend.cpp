@@ -104,6 +104,10 @@ void BackendDrawPicture(const ChangedRows& changed, const uint32_t*, bool all) {
 
 // ---- what the shared objects ask of the rest of a platform ----
 
+ClockReading MachineReadClock() { return ClockReading{12, 0, uint8_t(Now / 1000000 % 60), 0}; }
+void MachineSeedRandomFromClock() { SetRandomSeed(uint32_t(Now)); }
+void MachineWithoutPicture() {}
+
 void CatchInterrupts() {}
 bool InterruptRequested() { return false; }
 void RequestInterrupt() {}

@@ -1,5 +1,6 @@
 #include "platform/headless/headless.h"
 
+#include "platform/game_inputs.h"
 #include "platform/inactive_time.h"
 #include "platform/machine.h"
 #include "platform/pacing.h"
@@ -25,6 +26,7 @@ struct Event {
 
 bool CloseRequested = false;
 bool TextEntryOn = false;
+bool ReplaysKept = false;
 
 int64_t Now = 0;
 int64_t LimitMicros = -1;
@@ -64,7 +66,9 @@ void FireDueMarks() {
     if (m.Begins) {
       if (InactiveDepth++ == 0) InactiveBegin(Inactive, m.At);
     } else if (--InactiveDepth == 0) {
+      const int64_t before = Inactive.TakenOut;
       InactiveEnd(Inactive, m.At);
+      LogHeld(Inactive.TakenOut - before);
     }
   }
   NextMarkAt = NextMark < InactiveMarks.size() ? InactiveMarks[NextMark].At : INT64_MAX;
@@ -161,12 +165,14 @@ void HeadlessReset() {
   ErrorMessages.clear();
   CloseRequested = false;
   TextEntryOn = false;
+  ReplaysKept = false;
   InactiveMarks.clear();
   NextMark = 0;
   NextMarkAt = INT64_MAX;
   InactiveDepth = 0;
   Inactive = InactiveTime{};
   ResetWayOut();
+  ResetGameInputs();
   ClearBiosKeys();
   std::memset(Framebuffer, 0, sizeof Framebuffer);
   LoadDefaultPalette();
@@ -230,6 +236,7 @@ void HeadlessQueueInactive(int64_t fromMicros, int64_t toMicros) {
 
 bool HeadlessIsInactive() { return IsInactive(Inactive); }
 bool HeadlessTextEntryOn() { return TextEntryOn; }
+void HeadlessSetKeepReplays(bool keep) { ReplaysKept = keep; }
 
 int64_t HeadlessNow() { return Now; }
 void HeadlessAdvance(int64_t micros) { AdvanceTo(Now + micros); }
@@ -286,13 +293,13 @@ void SetVideoMode(uint8_t mode) {
   }
 }
 
-bool KeyWaiting() {
+bool MachineKeyWaiting() {
   if (Now >= NextEventAt) FireDueEvents();
   TakeCloseRequest();
   return BiosKeyWaiting();
 }
 
-uint8_t GetKey() {
+uint8_t MachineGetKey() {
   while (!BiosKeyWaiting()) {
     // Nothing typed yet: jump to the next thing the script does.
     if (NextEvent >= Events.size()) throw ScriptEnded{"no key left to read"};
@@ -308,14 +315,14 @@ void WaitMilliseconds(int ms) {
   if (ms > 0) AdvanceGameTime(int64_t(ms) * 1000);
 }
 
-ClockReading ReadClock() {
+ClockReading MachineReadClock() {
   int64_t hundredths = int64_t(StartSeconds) * 100 + GameNow() / 10000;
   int64_t seconds = (hundredths / 100) % 86400;
   return ClockReading{uint8_t(seconds / 3600), uint8_t(seconds / 60 % 60), uint8_t(seconds % 60),
                       uint8_t(hundredths % 100)};
 }
 
-void PaceGamePass() {
+void MachinePaceGamePass() {
   if (NextMarkAt != INT64_MAX || IsInactive(Inactive)) {
     AdvanceGameTime(GamePassMicroseconds);
     return;
@@ -328,14 +335,29 @@ void PaceGamePass() {
 
 // One pass at a time: the scripts' keys and pictures come at the very
 // passes they always did.
-int PaceIdlePasses(int most) { return IdlePassesOneByOne(most); }
+int MachinePaceIdlePasses(int most) { return IdlePassesOneByOne(most); }
 
-void SeedRandomFromClock() {
+void MachineSeedRandomFromClock() {
   // The script's seed and the virtual time of day together, so a run is
   // exactly repeatable and every game still gets its own sequence.
   uint32_t clock = uint32_t(int64_t(StartSeconds) * 100 + GameNow() / 10000);
   SetRandomSeed(ScriptSeed * 2654435761u ^ clock);
 }
+
+// A date of its own, so that a run is repeatable: the day the script starts
+// on is always the same one.
+DateTime LocalDateTime() {
+  const int64_t seconds = (int64_t(StartSeconds) + GameNow() / 1000000) % 86400;
+  return DateTime{2000, 1, 1, int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60)};
+}
+
+bool KeepReplays() { return ReplaysKept; }
+
+const char* BuildName() { return "blockwell-script (headless)"; }
+
+// Virtual time takes no time at any pace, and there is never a window.
+void MachineSetTimeScale(double) {}
+void MachineWithoutPicture() {}
 
 bool AudioOpen(int rate, int channels, AudioFill fill) {
   if (!AudioAvailable) return false;

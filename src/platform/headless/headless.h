@@ -49,6 +49,9 @@ void HeadlessQueueInactive(int64_t fromMicros, int64_t toMicros);
 bool HeadlessIsInactive();
 // The name entry is on (StartTextEntry to EndTextEntry).
 bool HeadlessTextEntryOn();
+// Games are kept as replays in replays/ (off after HeadlessReset: a test's
+// games leave no files unless it asks).
+void HeadlessSetKeepReplays(bool keep);
 
 int64_t HeadlessNow();  // virtual microseconds since the start, inactive spans too
 void HeadlessAdvance(int64_t micros);

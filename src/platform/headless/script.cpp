@@ -57,6 +57,9 @@ bool LoadScript(const std::string& text, std::string& error) {
     } else if (command == "device") {
       if (!ParseNumber(argument, n) || n < 0 || n > 255) return fail("device takes a number 0..255");
       HeadlessSetTextAnswer(argument);
+    } else if (command == "replays") {
+      if (argument != "on" && argument != "off") return fail("replays takes on or off");
+      HeadlessSetKeepReplays(argument == "on");
     } else if (command == "limit") {
       if (!ParseNumber(argument, n) || n < 0) return fail("limit takes milliseconds");
       HeadlessSetLimit(n);

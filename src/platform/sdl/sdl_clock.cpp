@@ -6,6 +6,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/game_inputs.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/wait_loop.h"
@@ -62,7 +63,7 @@ void ClockSleepUntil(int64_t until) {
     std::this_thread::sleep_for(std::chrono::microseconds(until - now));
 }
 
-ClockReading ReadClock() {
+ClockReading MachineReadClock() {
   // The time the game was held is left out, so its clocks lose nothing.
   const auto now = std::chrono::system_clock::now() - std::chrono::microseconds(HeldMicros(ClockMicros()));
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -76,7 +77,15 @@ ClockReading ReadClock() {
                                                 : hundredths)};
 }
 
-void SeedRandomFromClock() {
-  ClockReading c = ReadClock();
+void MachineSeedRandomFromClock() {
+  ClockReading c = MachineReadClock();
   SetRandomSeed(((uint32_t(c.Hours) * 60 + c.Minutes) * 60 + c.Seconds) * 100 + c.Hundredths);
+}
+
+DateTime LocalDateTime() {
+  const std::time_t now = std::time(nullptr);
+  DateTime d{2000, 1, 1, 0, 0, 0};
+  if (const std::tm* local = std::localtime(&now))
+    d = DateTime{local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec};
+  return d;
 }

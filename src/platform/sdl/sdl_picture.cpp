@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/game_inputs.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/presents.h"
@@ -24,6 +25,8 @@ uint8_t Mode = TextMode;
 SDL_Window* Window = nullptr;
 Path InUse = Path::None;
 bool VideoFailed = false;
+// A replay played for a verdict: the graphics mode opens no window.
+bool Windowless = false;
 
 // BLOCKWELL_PICTURE: "renderer" or "software" takes that path; anything
 // else leaves it to the machine.
@@ -95,7 +98,14 @@ void ClosePicture() {
 
 uint8_t GetVideoMode() { return Mode; }
 
+void MachineWithoutPicture() { Windowless = true; }
+
 void SetVideoMode(uint8_t mode) {
+  if (Windowless) {
+    Mode = mode;
+    if (mode == GraphicsMode) StartPicture(ClockMicros());
+    return;
+  }
   if (mode != GraphicsMode) {
     ClosePicture();
     Mode = mode;

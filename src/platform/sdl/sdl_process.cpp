@@ -26,10 +26,41 @@ void StartPlatform() {
   CatchInterrupts();
 }
 
+namespace {
+
+bool Replays = true;
+
+}  // namespace
+
 void TakeCommandLine(const CommandLine& line) {
   SetFullScreenAtStart(line.FullScreen);
   SetPauseWhenInactive(line.PauseWhenInactive);
-  if (!line.SoundDevice.empty()) PresetTextAnswer(line.SoundDevice.c_str());
+  Replays = line.Replays;
+  if (!line.SoundDevice.empty())
+    PresetTextAnswer(line.SoundDevice.c_str());
+  else if (line.Action == CommandLineAction::Watch)
+    // A replay is watched with the music, without a question first.
+    PresetTextAnswer("1");
+}
+
+bool KeepReplays() { return Replays; }
+
+const char* BuildName() {
+  return "blockwell " BLOCKWELL_VERSION
+#if defined(_WIN32)
+         " (Windows"
+#elif defined(__linux__)
+         " (Linux"
+#else
+         " (SDL"
+#endif
+#if defined(__x86_64__) || defined(_M_X64)
+         " x86_64)";
+#elif defined(__aarch64__)
+         " arm64)";
+#else
+         ")";
+#endif
 }
 
 // An answer given on the command line answers the text screen's question

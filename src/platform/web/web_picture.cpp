@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/game_inputs.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/presents.h"
@@ -14,6 +15,7 @@ namespace {
 
 uint8_t Mode = TextMode;
 bool Open = false;
+bool Windowless = false;
 
 // The picture as canvas pixels (RGBA in memory order).
 uint32_t Pixels[ScreenBytes];
@@ -89,8 +91,15 @@ void ClosePicture() {
 
 uint8_t GetVideoMode() { return Mode; }
 
+// A replay played for a verdict: the graphics mode shows no canvas.
+void MachineWithoutPicture() { Windowless = true; }
+
 void SetVideoMode(uint8_t mode) {
   Mode = mode;
+  if (Windowless) {
+    if (mode == GraphicsMode) StartPicture(MicrosNow());
+    return;
+  }
   if (mode != GraphicsMode) {
     ClosePicture();
     return;

@@ -81,3 +81,7 @@ void EndProgram(int code) {
   emscripten_force_exit(code);
   std::abort();
 }
+
+bool KeepReplays() { return true; }
+
+const char* BuildName() { return "blockwell " BLOCKWELL_VERSION " (browser)"; }

@@ -8,6 +8,7 @@
 #include <sys/time.h>
 
 #include "platform/backend.h"
+#include "platform/game_inputs.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/wait_loop.h"
@@ -121,7 +122,7 @@ void BackendPump(int64_t now) {
   KeepTableIfChanged(now);
 }
 
-ClockReading ReadClock() {
+ClockReading MachineReadClock() {
   timeval now{};
   gettimeofday(&now, nullptr);
   // The time the game was held is left out, so its clocks lose nothing.
@@ -133,12 +134,19 @@ ClockReading ReadClock() {
                       uint8_t(micros % 1000000 / 10000)};
 }
 
-void SeedRandomFromClock() {
+void MachineSeedRandomFromClock() {
   double seed = TestSeed();
   if (seed >= 0) {
     SetRandomSeed(uint32_t(seed));
     return;
   }
-  ClockReading c = ReadClock();
+  ClockReading c = MachineReadClock();
   SetRandomSeed(((uint32_t(c.Hours) * 60 + c.Minutes) * 60 + c.Seconds) * 100 + c.Hundredths);
+}
+
+DateTime LocalDateTime() {
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }

@@ -1,5 +1,7 @@
 // blockwell: the game on the real machine.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/command_line.h"
 #include "platform/sdl/sdl_process.h"
@@ -7,7 +9,8 @@
 
 int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(argc, argv);
-  if (line.Action != CommandLineAction::Run) {
+  const bool replays = line.Action == CommandLineAction::Watch || line.Action == CommandLineAction::Verify;
+  if (line.Action != CommandLineAction::Run && !replays) {
     const CommandLineExit end = CommandLineEnding(line);
     std::fputs(end.Out.c_str(), stdout);
     std::fputs(end.Err.c_str(), stderr);
@@ -15,5 +18,9 @@ int main(int argc, char** argv) {
   }
   TakeCommandLine(line);
   StartPlatform();
-  BlockwellMain();
+  if (!replays) BlockwellMain();
+  std::vector<const char*> files;
+  for (const std::string& f : line.Files) files.push_back(f.c_str());
+  if (line.Action == CommandLineAction::Watch) WatchMain(files.data(), int(files.size()));
+  VerifyMain(files.data(), int(files.size()), line.Json);
 }

@@ -1,0 +1,265 @@
+#include "platform/game_inputs.h"
+
+#include "platform/machine.h"
+
+namespace {
+
+// An hour of play: keys and clock readings come a few a second, and the
+// level times end a game within some forty minutes.
+constexpr size_t MostEvents = size_t(1) << 15;
+InputEvent Log[MostEvents];
+size_t Logged = 0;
+bool Logging = false;
+bool Full = false;
+bool HaveReading = false;
+ClockReading LastReading{};
+
+uint32_t Passes = 0;
+
+// The playback: the events, where it stands in them, and the watcher's
+// steering.
+const InputEvent* Played = nullptr;
+size_t PlayedCount = 0;
+size_t Next = 0;
+uint32_t PlayedSeed = 0;
+uint32_t EndPass = 0;
+bool Playing = false;
+bool NoPicture = false;
+// 1000 passes make one PC timer tick: the watcher's "." goes on by one.
+constexpr uint32_t PassesPerTick = 1000;
+ClockReading PlayedReading{};
+// The watcher's speeds: 1, 2, 4, 8 times, and as fast as it goes (0).
+constexpr double Speeds[] = {1, 2, 4, 8, 0};
+constexpr int SpeedCount = int(sizeof Speeds / sizeof Speeds[0]);
+int Speed = 0;
+bool Paused = false;
+uint32_t PauseAtPass = 0;  // a tick on while paused: paused again here
+
+void Append(const InputEvent& e) {
+  if (!Logging) return;
+  if (Logged == MostEvents) {
+    Full = true;
+    return;
+  }
+  Log[Logged++] = e;
+}
+
+// The game reads only the seconds of the time of day (its clocks follow
+// them): a reading is logged when they change, and played back until the
+// next, hundredths and all.
+bool SameSecond(const ClockReading& a, const ClockReading& b) {
+  return a.Hours == b.Hours && a.Minutes == b.Minutes && a.Seconds == b.Seconds;
+}
+
+[[noreturn]] void Stop(PlaybackEnd why) {
+  Playing = false;
+#if defined(__cpp_exceptions)
+  throw PlaybackStop{why};
+#else
+  (void)why;
+  EndProgram(0);
+#endif
+}
+
+// The watcher's keys, which never reach the game while it plays back.
+void Steer(uint8_t key, uint8_t scan) {
+  if (key == KeyEsc) Stop(PlaybackEnd::Left);
+  if (key == ' ') Paused = !Paused;
+  if (key == '.' && Paused) {
+    Paused = false;
+    PauseAtPass = (Passes / PassesPerTick + 1) * PassesPerTick;
+  }
+  if (key == 0 && (scan == ScanRight || scan == ScanLeft)) {
+    Speed = scan == ScanRight ? (Speed + 1 < SpeedCount ? Speed + 1 : Speed) : (Speed > 0 ? Speed - 1 : 0);
+    MachineSetTimeScale(Speeds[Speed]);
+  }
+}
+
+// Takes the watcher's keys out of the buffer; while paused, waits for them.
+void TakeWatcherKeys() {
+  if (PauseAtPass && Passes >= PauseAtPass) {
+    PauseAtPass = 0;
+    Paused = true;
+  }
+  for (;;) {
+    while (BiosKeyWaiting()) {
+      const uint8_t key = TakeBiosKey();
+      Steer(key, key == 0 && BiosKeyWaiting() ? TakeBiosKey() : 0);
+    }
+    if (!Paused) return;
+    // A wait for the next key shows the picture and takes the window's news.
+    const uint8_t key = MachineGetKey();
+    Steer(key, key == 0 ? MachineGetKey() : 0);
+  }
+}
+
+// The pass the next recorded key was taken at; none after the end.
+uint32_t NextKeyPass() {
+  for (size_t i = Next; i < PlayedCount; ++i)
+    if (Played[i].Kind == InputKey) return Played[i].Pass;
+  return UINT32_MAX;
+}
+
+// The recorded clock readings up to this pass.
+void CatchUpClock() {
+  while (Next < PlayedCount && Played[Next].Pass <= Passes && Played[Next].Kind != InputKey) {
+    if (Played[Next].Kind == InputClock) PlayedReading = Played[Next].Clock;
+    ++Next;
+  }
+}
+
+void CheckEnd() {
+  if (Passes > EndPass) Stop(PlaybackEnd::RanOut);
+}
+
+}  // namespace
+
+// ---- platform.h ----
+
+bool KeyWaiting() {
+  const bool machine = MachineKeyWaiting();
+  if (!Playing) return machine;
+  TakeWatcherKeys();
+  CatchUpClock();
+  return NextKeyPass() <= Passes;
+}
+
+uint8_t GetKey() {
+  if (!Playing) {
+    const uint8_t key = MachineGetKey();
+    InputEvent e;
+    e.Pass = Passes;
+    e.Kind = InputKey;
+    e.Code = key;
+    Append(e);
+    return key;
+  }
+  MachineKeyWaiting();
+  TakeWatcherKeys();
+  CatchUpClock();
+  // A key the game asks for that the recording does not hold: the game has
+  // gone another way, or the recording ends here.
+  if (Next >= PlayedCount || Played[Next].Kind != InputKey || Played[Next].Pass > Passes) Stop(PlaybackEnd::RanOut);
+  return Played[Next++].Code;
+}
+
+ClockReading ReadClock() {
+  if (Playing) {
+    CatchUpClock();
+    return PlayedReading;
+  }
+  const ClockReading reading = MachineReadClock();
+  if (!HaveReading || !SameSecond(reading, LastReading)) {
+    HaveReading = true;
+    LastReading = reading;
+    InputEvent e;
+    e.Pass = Passes;
+    e.Kind = InputClock;
+    e.Clock = reading;
+    Append(e);
+  }
+  return reading;
+}
+
+void SeedRandomFromClock() {
+  if (Playing)
+    SetRandomSeed(PlayedSeed);
+  else
+    MachineSeedRandomFromClock();
+}
+
+void PaceGamePass() {
+  if (!(Playing && NoPicture)) MachinePaceGamePass();
+  ++Passes;
+  if (Playing) CheckEnd();
+}
+
+int PaceIdlePasses(int most) {
+  if (!Playing) {
+    const int passes = MachinePaceIdlePasses(most);
+    Passes += uint32_t(passes);
+    return passes;
+  }
+  // Played back, the idle passes end where the recording took its next key,
+  // however the watcher's keys cut the waits short.
+  const uint32_t key = NextKeyPass();
+  const uint32_t left = key > Passes + 1 ? key - Passes - 1 : 0;
+  const int want = most < 0 ? 0 : (uint32_t(most) < left ? most : int(left));
+  int done = 0;
+  while (done < want) {
+    done += NoPicture ? want - done : MachinePaceIdlePasses(want - done);
+    TakeWatcherKeys();
+  }
+  Passes += uint32_t(done);
+  CheckEnd();
+  return done;
+}
+
+uint32_t RandomState() { return CurrentRandomSeed(); }
+
+void StartInputLog() {
+  Logged = 0;
+  Full = false;
+  Logging = true;
+  HaveReading = false;
+  Passes = 0;
+}
+
+void StopInputLog() { Logging = false; }
+
+const InputEvent* InputLogEvents(size_t& count) {
+  count = Logged;
+  return Log;
+}
+
+bool InputLogFull() { return Full; }
+
+uint32_t GamePasses() { return Passes; }
+
+void StartPlayback(const InputEvent* events, size_t count, uint32_t seed, uint32_t endPass) {
+  Logging = false;
+  Played = events;
+  PlayedCount = count;
+  Next = 0;
+  PlayedSeed = seed;
+  EndPass = endPass;
+  PlayedReading = ClockReading{};
+  Passes = 0;
+  Paused = false;
+  PauseAtPass = 0;
+  Playing = true;
+  CatchUpClock();
+}
+
+void StopPlayback() { Playing = false; }
+
+bool PlaybackOn() { return Playing; }
+
+void PlayWithoutPicture() {
+  NoPicture = true;
+  MachineWithoutPicture();
+  MachineSetTimeScale(0);
+}
+
+// ---- game_inputs.h ----
+
+void LogHeld(int64_t heldMicros) {
+  InputEvent e;
+  e.Pass = Passes;
+  e.Kind = InputHeld;
+  e.HeldMs = uint32_t(heldMicros / 1000);
+  Append(e);
+}
+
+void ResetGameInputs() {
+  Logging = false;
+  Logged = 0;
+  Full = false;
+  HaveReading = false;
+  Passes = 0;
+  Playing = false;
+  NoPicture = false;
+  Speed = 0;
+  Paused = false;
+  PauseAtPass = 0;
+}

@@ -1,0 +1,30 @@
+// The answers a machine gives the game, before they reach it: its keys, its
+// clock, its reseed and the passes of its game loop. Each platform gives
+// them here as Machine*, and game_inputs.cpp hands them on as the calls of
+// platform.h, logging them for a replay, or, while a replay is played back,
+// giving the recorded ones instead. That one file is the game's whole
+// border with the outside world.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+bool MachineKeyWaiting();
+uint8_t MachineGetKey();
+ClockReading MachineReadClock();
+void MachineSeedRandomFromClock();
+void MachinePaceGamePass();
+int MachinePaceIdlePasses(int most);
+// How fast the game's time runs (wait_loop.h's SetTimeScale); where time is
+// virtual, nothing.
+void MachineSetTimeScale(double scale);
+// The playback needs no picture (PlayWithoutPicture).
+void MachineWithoutPicture();
+
+// Back to no log and no playback (the headless platform's fresh machine).
+void ResetGameInputs();
+
+// The machine held the game (its window put away) for so long, now let go:
+// a mark in the log, for a watcher.
+void LogHeld(int64_t heldMicros);

@@ -1,0 +1,40 @@
+#include "replay/replay_io.h"
+
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "platform/whole_file.h"
+#include "replay/replay_file.h"
+
+ReplayFileRead ReadReplayFile(const char* path, void*& data, size_t& size) {
+  switch (ReadWholeFile(path, ReplayMostFileBytes, data, size)) {
+    case WholeFile::Read: return ReplayFileRead::Read;
+    case WholeFile::Missing: return ReplayFileRead::Missing;
+    case WholeFile::NotAFile: return ReplayFileRead::NotAFile;
+    case WholeFile::TooLarge: return ReplayFileRead::TooLarge;
+    // An empty file is no replay: the decoder says so.
+    case WholeFile::Empty: data = nullptr; size = 0; return ReplayFileRead::Read;
+    case WholeFile::Unreadable:
+    case WholeFile::OutOfMemory: break;
+  }
+  return ReplayFileRead::Unreadable;
+}
+
+void ReleaseReplayFile(void* data) { std::free(data); }
+
+bool ReplayFileExists(const char* path) {
+  void* data = nullptr;
+  size_t size = 0;
+  const WholeFile found = ReadWholeFile(path, 0, data, size);
+  std::free(data);
+  return found != WholeFile::Missing;
+}
+
+bool WriteReplayFile(const char* path, const uint8_t* bytes, size_t size) {
+  RecordFile file;
+  bool ok = RecordFileCreate(file, path) == IoOk && RecordFileWrite(file, bytes, size) == IoOk &&
+            RecordFileFlush(file) == IoOk;
+  // A file never opened has only its new contents to close: dropped unless flushed.
+  if (RecordFileIsOpen(file)) ok = RecordFileClose(file) == IoOk && ok;
+  return ok;
+}
