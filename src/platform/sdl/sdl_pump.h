@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-// Takes the orderly way out when Ctrl+C, SIGINT, SIGTERM or the window's
-// close has asked for it (RequestInterrupt, platform/interrupts.h). Cheap:
+// Takes the orderly way out when Ctrl+C, a signal or the window's close
+// has asked for it (RequestInterrupt, platform/interrupts.h). Cheap:
 // called at every poll.
 void CheckInterrupt();
 
