@@ -178,11 +178,16 @@ bool TextInputIsTerminal();
 using WayOut = void (*)();
 void SetWayOut(WayOut leave);
 
-// An error that ends the program or leaves it without something, shown
-// where a player sees it who started the game from a desktop entry: a
-// message box, when standard error is no terminal (there it is printed as
-// well). Waits until it is acknowledged; skipped where no box can open.
+// An error that ends the program, shown where a player sees it who started
+// the game from a desktop entry: a message box, when standard error is no
+// terminal (there it is printed as well). Waits until it is acknowledged or
+// an interrupt comes, which closes it; the caller then ends the program as
+// it would have after the box. Skipped where no box can open.
 void ShowErrorMessage(const char* title, const char* text);
+// The same for a warning that leaves the game running without something (the
+// sound): the warning's box. After an interrupt that closed it, the game's
+// next wait or poll takes the way out.
+void ShowWarningMessage(const char* title, const char* text);
 
 // Ends the program with an exit code. The caller has stopped the music.
 [[noreturn]] void EndProgram(int code);
