@@ -108,6 +108,10 @@ struct RecordFile {
   bool Created = false;      // a new table is being written (RecordFileCreate)
   bool InPlace = false;      // saves rewrite the file itself (decided by RecordFileOpen)
   char Name[1024] = {};      // the file's full name, a link resolved (also when opening failed)
+  // More of why opening failed, for its report, where the system tells it:
+  bool ReadOnlyFilesystem = false;  // the file is on one (IoAccessDenied)
+  char MissingTarget[1024] = {};    // the final target of a link that leads nowhere (IoFileNotFound)
+  char LinkLoop[2048] = {};         // links that lead round to themselves, "a -> b -> a" (IoPathNotFound)
   char TempName[1056] = {};  // where a new table is written before it replaces Name
   // In place, the new contents are gathered here and written in one go.
   uint8_t Pending[512] = {};
