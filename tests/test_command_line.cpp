@@ -131,7 +131,8 @@ TEST(CommandLine, TheVersionIsTheProjects) {
 TEST(CommandLine, TheUsageNamesEveryOption) {
   const std::string usage = CommandLineUsage();
   for (const char* option :
-       {"--help", "--version", "--fullscreen", "--window", "--sound-device", "--no-pause-when-inactive"})
+       {"--help", "--version", "--fullscreen", "--window", "--sound-device N", "--sound-device=N",
+        "--no-pause-when-inactive"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
