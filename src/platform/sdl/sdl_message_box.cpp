@@ -73,10 +73,14 @@ void ShowUntilAnsweredOrInterrupted(Uint32 kind, const char* title, const char* 
   if (!thread) {
     ShowBox(box);
   } else {
+    Uint32 closing = 0;  // how long the box was asked to close
     while (SDL_SemWaitTimeout(box->Done, InterruptLookMs) != 0) {
       if (!InterruptRequested()) continue;
+      // Asked again each look: a box that was still on its way when the
+      // interrupt came has its process only now.
       CloseBox(SDL_GetThreadID(thread));
-      if (SDL_SemWaitTimeout(box->Done, CloseWaitMs) == 0) break;
+      closing += InterruptLookMs;
+      if (closing < CloseWaitMs) continue;
       // A box that would not close goes with the process, and keeps what
       // it shows until then.
       SDL_DetachThread(thread);
