@@ -130,9 +130,8 @@ TEST(CommandLine, TheVersionIsTheProjects) {
 
 TEST(CommandLine, TheUsageNamesEveryOption) {
   const std::string usage = CommandLineUsage();
-  for (const char* option :
-       {"--help", "--version", "--fullscreen", "--window", "--sound-device N", "--sound-device=N",
-        "--no-pause-when-inactive"})
+  for (const char* option : {"--help", "--version", "--fullscreen", "--window", "--sound-device N", "--sound-device=N",
+                             "--no-pause-when-inactive"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -344,8 +344,7 @@ TEST_F(HighScoreStartUpTest, AnUnreadableTableEndsTheProgramWithItsErrorNumber) 
       {Short, 100, ": shorter than the 170 bytes of a table. Move it away and start again"},
       {Directory, 5, ": no plain file"},
       // A table kept on a drive that is not mounted: the link leads nowhere.
-      {DanglingLink, 2,
-       " is a link to " + folder + "/drive/his.dat, which does not exist: is its drive mounted?"},
+      {DanglingLink, 2, " is a link to " + folder + "/drive/his.dat, which does not exist: is its drive mounted?"},
       {LinkLoop, 3,
        ": its links go round in a loop (" + name + " -> " + folder + "/other.dat -> " + name +
            "). Make one of them lead to the table."},

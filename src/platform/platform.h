@@ -112,7 +112,7 @@ struct RecordFile {
   bool ReadOnlyFilesystem = false;  // the file is on one (IoAccessDenied)
   char MissingTarget[1024] = {};    // the final target of a link that leads nowhere (IoFileNotFound)
   char LinkLoop[2048] = {};         // links that lead round to themselves, "a -> b -> a" (IoPathNotFound)
-  char TempName[1056] = {};  // where a new table is written before it replaces Name
+  char TempName[1056] = {};         // where a new table is written before it replaces Name
   // In place, the new contents are gathered here and written in one go.
   uint8_t Pending[512] = {};
   size_t PendingSize = 0;

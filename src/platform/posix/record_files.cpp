@@ -110,7 +110,8 @@ void ExplainLinks(RecordFile& file, int error) {
   for (int step = 0; step <= MostLinks; ++step) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) {
-      if (error == ENOENT && errno == ENOENT && step > 0) CopyName(file.MissingTarget, sizeof file.MissingTarget, path.c_str());
+      if (error == ENOENT && errno == ENOENT && step > 0)
+        CopyName(file.MissingTarget, sizeof file.MissingTarget, path.c_str());
       return;
     }
     if (!S_ISLNK(st.st_mode)) return;

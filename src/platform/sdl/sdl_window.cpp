@@ -120,9 +120,9 @@ const char* VideoDriver() {
 }
 
 SDL_Window* CreateGameWindow() {
-  // 960 x 720. In full screen that is the size it comes back to. Nameless until it is shown, so a window given up before
-  // (the renderer's trial) is never taken for the game's by anyone looking
-  // for it.
+  // 960 x 720; in full screen that is the size it comes back to. Nameless
+  // until it is shown, so a window given up before (the renderer's trial)
+  // is never taken for the game's by anyone looking for it.
   const Uint32 full = FullScreenAtStart ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth, WindowHeight,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | full);
