@@ -2,8 +2,10 @@
 # Errors a desktop player sees. Started without a terminal on standard error
 # (as from a desktop entry), a table too short to be one ends the game with
 # error 100, and the report is also shown in a message box; it waits there
-# until the box is closed. With a terminal on standard error (run under
-# script(1)) no box opens: the game ends by itself with 100.
+# until the box is closed. A SIGTERM while a box is up closes it and ends the
+# game within a second: with the error's code after an error's box, with 1
+# after a warning's (no sound output). With a terminal on standard error
+# (run under script(1)) no box opens: the game ends by itself with 100.
 #
 # SDL's box sets no class hint, which xdotool's search trips over, so a tiny
 # Xlib helper built here finds the box by its title and closes it the way a
@@ -105,6 +107,57 @@ GAME_PID=""
 [ "$code" = 100 ] || fail "exit code $code, not 100"
 grep -q '^Runtime error 100 ' "$WORK/err.log" || fail "no report on stderr: $(cat "$WORK/err.log")"
 grep -q "^$WORK/run/his.dat: shorter than the 170 bytes" "$WORK/err.log" || fail "no second line naming the file"
+
+# A signal while a box is up closes it and ends the game at once: with the
+# error's own code after an error's box, by the way out (1) after a
+# warning's, which would have let the game run.
+#   case        his.dat   audio driver     box     exit code
+SIGNAL_CASES="
+short-table  short     dummy            error   100
+no-table     none      dummy            error   2
+no-sound     blank     no-such-driver   warning 1
+"
+while read -r label table audio kind want; do
+  [ -n "$label" ] || continue
+  rm -rf "$WORK/sig" && mkdir "$WORK/sig"
+  cp "$BUILD_DIR/endless.mod" "$WORK/sig/"
+  case $table in
+    short) head -c 100 "$BUILD_DIR/his.dat" >"$WORK/sig/his.dat" ;;
+    blank) cp "$BUILD_DIR/his.dat" "$WORK/sig/" ;;
+  esac
+  (cd "$WORK/sig" && SDL_AUDIODRIVER=$audio exec "$GAME" --sound-device 1 </dev/null >"$WORK/out.log" 2>"$WORK/err.log") &
+  GAME_PID=$!
+  BOX=""
+  for _ in $(seq 100); do
+    BOX=$("$WORK/box" find blockwell) && break
+    sleep 0.1
+  done
+  if [ -z "$BOX" ]; then
+    fail "$label: no $kind box appeared"
+    kill -KILL "$GAME_PID" 2>/dev/null
+    wait "$GAME_PID" 2>/dev/null
+    GAME_PID=""
+    continue
+  fi
+  sleep 0.3
+  kill -TERM "$GAME_PID"
+  # Within a second; a box that held the signal off would wait forever.
+  for _ in $(seq 10); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$GAME_PID" 2>/dev/null; then
+    fail "$label: still running a second after SIGTERM with its $kind box up"
+    kill -KILL "$GAME_PID" 2>/dev/null
+  fi
+  wait "$GAME_PID"
+  code=$?
+  GAME_PID=""
+  [ "$code" = "$want" ] || fail "$label: exit code $code after SIGTERM, not $want"
+  # The box went with it: no window of that title is left on the server.
+  sleep 0.2
+  "$WORK/box" find blockwell >/dev/null && fail "$label: the $kind box stayed up after the game ended"
+done <<<"$SIGNAL_CASES"
 
 # Standard error a terminal: no box, the game ends by itself.
 (cd "$WORK/run" && SDL_AUDIODRIVER=dummy timeout 20 script -qec "'$GAME' </dev/null" /dev/null >"$WORK/tty.log" 2>&1)

@@ -4,7 +4,9 @@
 # game lost and a name typed, as the unprivileged user nobody.
 #  - a folder nobody may not write, the table writable: the save rewrites
 #    it in place and the score lands (not "Runtime error 5" after a game);
-#  - a read-only table: refused at start with error 5, before any game.
+#  - a read-only table: refused at start with error 5, before any game;
+#  - a table on a read-only filesystem (as root): error 5 at start, saying
+#    so.
 #
 # Usage: bash table_sharing_test.sh BUILD_DIR SOURCE_DIR
 set -u
@@ -77,6 +79,21 @@ as_nobody "$WORK/readonly"
 [ "$CODE" = 5 ] || fail "a read-only table ended with $CODE, not 5"
 grep -q 'error 5 .*LoadHighScores' "$WORK/err.log" || fail "not refused at start: $(cat "$WORK/err.log")"
 cmp -s "$WORK/readonly/his.dat" "$WORK/beatable.dat" || fail "the read-only table changed"
+
+# A table on a read-only filesystem (a tmpfs remounted so in a mount
+# namespace of its own): error 5 at start, which says so.
+if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+  mkdir "$WORK/rofs"
+  (unshare -m sh -c 'mount -t tmpfs none "$1" && cp "$2" "$1/his.dat" && mount -o remount,ro "$1" && cd "$1" &&
+     exec "$3" "$4"' sh "$WORK/rofs" "$WORK/beatable.dat" "$WORK/blockwell-script" "$WORK/game.txt" \
+     </dev/null >"$WORK/out.log" 2>"$WORK/err.log")
+  CODE=$?
+  [ "$CODE" = 5 ] || fail "a table on a read-only filesystem ended with $CODE, not 5"
+  grep -qx "$WORK/rofs/his.dat: on a read-only filesystem, where no score can be saved. Start the game where the table can be written." \
+    "$WORK/err.log" || fail "a read-only filesystem not said: $(cat "$WORK/err.log")"
+else
+  echo "$NAME: a read-only filesystem: skipped (needs root and unshare)"
+fi
 
 [ "$status" = 0 ] && echo "$NAME: passed"
 exit $status

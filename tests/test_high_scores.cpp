@@ -348,22 +348,36 @@ class HighScoreStartUpTest : public HighScoreTest {
 };
 
 TEST_F(HighScoreStartUpTest, AnUnreadableTableEndsTheProgramWithItsErrorNumber) {
-  enum Setup { Missing, Short, Directory };
+  enum Setup { Missing, Short, Directory, DanglingLink, LinkLoop };
+  char full[4096];
+  ASSERT_NE(realpath(dir_.Path().c_str(), full), nullptr);
+  const std::string folder = full;
+  const std::string name = folder + "/his.dat";
   struct Case {
     Setup setup;
     int code;
-    const char* advice;  // in the report's second line, after the full name
-  } cases[] = {{Missing, 2, ": no such file"},
-               {Short, 100, ": shorter than the 170 bytes of a table. Move it away and start again"},
-               {Directory, 5, ": no plain file"}};
-  char full[4096];
-  ASSERT_NE(realpath(dir_.Path().c_str(), full), nullptr);
-  const std::string name = std::string(full) + "/his.dat";
+    std::string advice;  // in the report's second line, after the full name
+  } cases[] = {
+      {Missing, 2, ": no such file"},
+      {Short, 100, ": shorter than the 170 bytes of a table. Move it away and start again"},
+      {Directory, 5, ": no plain file"},
+      // A table kept on a drive that is not mounted: the link leads nowhere.
+      {DanglingLink, 2, " is a link to " + folder + "/drive/his.dat, which does not exist: is its drive mounted?"},
+      {LinkLoop, 3,
+       ": its links go round in a loop (" + name + " -> " + folder + "/other.dat -> " + name +
+           "). Make one of them lead to the table."},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     std::filesystem::remove_all("his.dat");
+    std::filesystem::remove_all("other.dat");
     if (c.setup == Short) WriteFileBytes("his.dat", Fixture("short.dat"));
     if (c.setup == Directory) std::filesystem::create_directory("his.dat");
+    if (c.setup == DanglingLink) std::filesystem::create_symlink("drive/his.dat", "his.dat");
+    if (c.setup == LinkLoop) {
+      std::filesystem::create_symlink("other.dat", "his.dat");
+      std::filesystem::create_symlink(folder + "/his.dat", "other.dat");
+    }
     testing::internal::CaptureStderr();
     int code = -1;
     try {
@@ -376,6 +390,11 @@ TEST_F(HighScoreStartUpTest, AnUnreadableTableEndsTheProgramWithItsErrorNumber) 
     EXPECT_NE(report.find("error " + std::to_string(c.code)), std::string::npos) << report;
     EXPECT_NE(report.find("\n" + name + c.advice), std::string::npos) << report;
     EXPECT_EQ(HeadlessVideoMode(), TextMode);
+    // A link stays as it was: no blank table is made through it.
+    if (c.setup == DanglingLink) {
+      EXPECT_TRUE(std::filesystem::is_symlink("his.dat"));
+      EXPECT_FALSE(std::filesystem::exists("drive"));
+    }
     // The same report for a player who started the game from a desktop.
     ASSERT_EQ(HeadlessErrorMessages().size(), 1u);
     EXPECT_EQ(HeadlessErrorMessages()[0].Text + "\n", report);

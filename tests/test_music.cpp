@@ -280,6 +280,10 @@ TEST_F(MusicTest, NoSoundOutputSaysSoAndThePlayStillCountsAsStarted) {
   size_t lines = HeadlessTextLines().size();
   ASSERT_GT(lines, 0u);
   EXPECT_NE(HeadlessTextLines().back().find("silent"), std::string::npos) << HeadlessTextLines().back();
+  // The game runs on: a warning's box, not an error's.
+  ASSERT_EQ(HeadlessErrorMessages().size(), 1u);
+  EXPECT_TRUE(HeadlessErrorMessages()[0].Warning);
+  EXPECT_EQ(HeadlessErrorMessages()[0].Text, HeadlessTextLines().back());
 }
 
 TEST_F(MusicTest, StartMusicTakesNoTimeNoKeysAndNoRandomNumbers) {

@@ -53,7 +53,7 @@ start_game() {
   shift
   mkdir -p "$dir" && cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$dir/"
   printf '\377\377\377\377' | dd of="$dir/his.dat" bs=1 seek=$((17 * 9 + 8)) conv=notrunc status=none
-  (cd "$dir" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec "$GAME" --sound-device 1 "$@" </dev/null >out.log 2>err.log) &
+  (cd "$dir" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec ${GAME_WRAP:+"$GAME_WRAP"} "$GAME" --sound-device 1 "$@" </dev/null >out.log 2>err.log) &
   GAME_PID=$!
   WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^blockwell$' 2>/dev/null | head -1)
 }
@@ -84,6 +84,25 @@ grep -q "BLOCKWELL_PICTURES is not an absolute path" "$WORK/refused/err.log" ||
   fail "a relative BLOCKWELL_PICTURES was taken without a word"
 grep -qx "blockwell: picture written to $WORK/refused/blockwell-0000.png" "$WORK/refused/out.log" ||
   fail "F12 did not give the picture's full path: $(cat "$WORK/refused/out.log")"
+# A folder not there yet is made by the first picture; one that cannot be
+# made or written says why, in the system's words.
+picture_at_title made "$WORK/made/new/pictures"
+[ -s "$WORK/made/new/pictures/blockwell-0000.png" ] || fail "F12 did not make the pictures folder: $(cat "$WORK/made/err.log")"
+touch "$WORK/a-file"
+picture_at_title blocked "$WORK/a-file/pictures"
+grep -qx "blockwell: cannot make the pictures folder $WORK/a-file/pictures: Not a directory" "$WORK/blocked/err.log" ||
+  fail "a pictures folder that cannot be made: $(cat "$WORK/blocked/err.log")"
+if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+  # The game in a mount namespace of its own, its pictures folder a
+  # read-only filesystem there.
+  mkdir -p "$WORK/read-only/pictures"
+  printf '#!/bin/sh\nexec unshare -m sh -c %s "%s" "$@"\n' \
+    "'mount -t tmpfs -o ro none \"\$0\" && exec \"\$@\"'" "$WORK/read-only/pictures" >"$WORK/read-only.sh"
+  chmod +x "$WORK/read-only.sh"
+  GAME_WRAP="$WORK/read-only.sh" picture_at_title read-only "$WORK/read-only/pictures"
+  grep -qx "blockwell: cannot write $WORK/read-only/pictures/blockwell-0000.png: Read-only file system" \
+    "$WORK/read-only/err.log" || fail "a pictures folder that cannot be written: $(cat "$WORK/read-only/err.log")"
+fi
 
 # ---- Under a window manager.
 openbox --sm-disable >"$WORK/openbox.log" 2>&1 &

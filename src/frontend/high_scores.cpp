@@ -1,6 +1,7 @@
 #include "frontend/high_scores.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "display/backgrounds.h"
@@ -51,6 +52,21 @@ static void SetRecordLines(HighScoreRecord& r, int16_t lines) {
 // what the player can do about it.
 static void DescribeFailure(int result, char* text, size_t size) {
   const char* name = HighScoreFile.Name[0] ? HighScoreFile.Name : HighScoreFileName;
+  // What the system told of why, where it could.
+  const RecordFile& file = HighScoreFile;
+  std::string why;
+  if (result == IoFileNotFound && file.MissingTarget[0])
+    why = std::string(name) + " is a link to " + file.MissingTarget + ", which does not exist: is its drive mounted?";
+  else if (result == IoPathNotFound && file.LinkLoop[0])
+    why = std::string(name) + ": its links go round in a loop (" + file.LinkLoop +
+          "). Make one of them lead to the table.";
+  else if (result == IoAccessDenied && file.ReadOnlyFilesystem)
+    why = std::string(name) +
+          ": on a read-only filesystem, where no score can be saved. Start the game where the table can be written.";
+  if (!why.empty()) {
+    std::snprintf(text, size, "%s", why.c_str());
+    return;
+  }
   switch (result) {
     case IoFileNotFound: std::snprintf(text, size, "%s: no such file. %s", name, BlankTableHint()); break;
     case IoPathNotFound: std::snprintf(text, size, "%s: a folder on its way is missing or is no folder.", name); break;
@@ -81,7 +97,7 @@ void CheckHighScoreIo(int result, const char* where) {
   if (RecordFileIsOpen(HighScoreFile)) RecordFileClose(HighScoreFile);
   MusicKitStop();
   if (GetVideoMode() == GraphicsMode) RestoreVideoMode();
-  char advice[sizeof HighScoreFile.Name + 256];
+  char advice[sizeof HighScoreFile.Name + sizeof HighScoreFile.MissingTarget + sizeof HighScoreFile.LinkLoop];
   DescribeFailure(result, advice, sizeof advice);
   WriteRunTimeError(result, where, advice);
   EndProgram(result);

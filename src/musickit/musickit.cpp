@@ -136,7 +136,7 @@ int16_t LoadAndStart(int16_t device, uint16_t rate, uint8_t effectSwitch, uint8_
     }
     WriteTextLine(line);
     // Started from a desktop, nobody reads the terminal.
-    ShowErrorMessage("blockwell", line);
+    ShowWarningMessage("blockwell", line);
   }
   return MusicPlaying;
 }

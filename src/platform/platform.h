@@ -168,7 +168,11 @@ struct RecordFile {
   bool Created = false;      // a new table is being written (RecordFileCreate)
   bool InPlace = false;      // saves rewrite the file itself (decided by RecordFileOpen)
   char Name[1024] = {};      // the file's full name, a link resolved (also when opening failed)
-  char TempName[1056] = {};  // where a new table is written before it replaces Name
+  // More of why opening failed, for its report, where the system tells it:
+  bool ReadOnlyFilesystem = false;  // the file is on one (IoAccessDenied)
+  char MissingTarget[1024] = {};    // the final target of a link that leads nowhere (IoFileNotFound)
+  char LinkLoop[2048] = {};         // links that lead round to themselves, "a -> b -> a" (IoPathNotFound)
+  char TempName[1056] = {};         // where a new table is written before it replaces Name
   // In place, the new contents are gathered here and written in one go.
   uint8_t Pending[512] = {};
   size_t PendingSize = 0;
@@ -259,11 +263,16 @@ bool TextInputIsTerminal();
 using WayOut = void (*)();
 void SetWayOut(WayOut leave);
 
-// An error that ends the program or leaves it without something, shown
-// where a player sees it who started the game from a desktop entry: a
-// message box, when standard error is no terminal (there it is printed as
-// well). Waits until it is acknowledged; skipped where no box can open.
+// An error that ends the program, shown where a player sees it who started
+// the game from a desktop entry: a message box, when standard error is no
+// terminal (there it is printed as well). Waits until it is acknowledged or
+// an interrupt comes, which closes it; the caller then ends the program as
+// it would have after the box. Skipped where no box can open.
 void ShowErrorMessage(const char* title, const char* text);
+// The same for a warning that leaves the game running without something (the
+// sound): the warning's box. After an interrupt that closed it, the game's
+// next wait or poll takes the way out.
+void ShowWarningMessage(const char* title, const char* text);
 
 // Ends the program with an exit code. The caller has stopped the music.
 [[noreturn]] void EndProgram(int code);

@@ -16,7 +16,7 @@ void WriteRunTimeError(int code, const char* where, const char* advice) {
     case IoWriteError: what = "disk write error"; break;
     case IoFileNotOpen: what = "file not open"; break;
   }
-  char report[2048];
+  char report[4096];
   int n = std::snprintf(report, sizeof report, "Runtime error %d (%s) at %s.", code, what, where);
   if (n >= 0 && advice && advice[0] && size_t(n) < sizeof report)
     std::snprintf(report + n, sizeof report - size_t(n), "\n%s", advice);

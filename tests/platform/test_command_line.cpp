@@ -129,8 +129,8 @@ TEST(CommandLineTest, TheVersionIsTheProjects) {
 
 TEST(CommandLineTest, TheUsageNamesEveryOption) {
   const std::string usage = CommandLineUsage();
-  for (const char* option :
-       {"--help", "--version", "--fullscreen", "--window", "--sound-device", "--no-pause-when-inactive"})
+  for (const char* option : {"--help", "--version", "--fullscreen", "--window", "--sound-device N", "--sound-device=N",
+                             "--no-pause-when-inactive"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -4,12 +4,21 @@
 //
 //   console-probe     prints "interactive" or "not interactive", then
 //                     "line: ..." for each line, "end" or "interrupted"
+//   console-probe errors
+//                     prints "errors shown" when standard error is read
+//                     where the program runs (no box needed), else
+//                     "errors not shown"
 #include <cstdio>
+#include <cstring>
 
 #include "platform/interrupts.h"
 #include "platform/terminal.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "errors") == 0) {
+    TerminalWriteLine(TerminalShowsErrors() ? "errors shown" : "errors not shown");
+    return 0;
+  }
   CatchInterrupts();
   TerminalWriteLine(TerminalIsInteractive() ? "interactive" : "not interactive");
   char line[128];

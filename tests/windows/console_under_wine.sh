@@ -6,6 +6,19 @@ probe=$(printf 'one\r\ntwo' | wine "$WIN/console-probe.exe" 2>&1 | tr -d '\r')
 [ "$probe" = "$(printf 'not interactive\nline: one\nline: two\nend')" ] && pass "console: a pipe is no console, its lines read" ||
   fail "console: from a pipe: $probe"
 
+# Where standard error is read, no box is needed: a console, and a Unix
+# terminal wine hands over (a game started with wine from a shell); a file
+# or a pipe is read by nobody at once.
+errors_at_a_terminal() { script -qec "wine '$WIN/console-probe.exe' errors" /dev/null; }
+errors_into_a_file() { wine "$WIN/console-probe.exe" errors 2>"$WORK/probe.err"; }
+errors_into_a_pipe() { wine "$WIN/console-probe.exe" errors 2>&1 | cat; }
+# (A terminal's spaces come as cursor moves: both are left out.)
+for entry in "errors_at_a_terminal:errorsshown" "errors_into_a_file:errorsnotshown" \
+  "errors_into_a_pipe:errorsnotshown"; do
+  seen=$(${entry%%:*} </dev/null | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r ' | grep errors)
+  [ "$seen" = "${entry#*:}" ] && pass "console: ${entry%%:*}: $seen" || fail "console: ${entry%%:*}: '$seen', not '${entry#*:}'"
+done
+
 # A console is cmd in a terminal that script(1) gives it. Its keyboard is a
 # fifo held open for as long as the test needs, and the test types when the
 # console shows that the program is waiting: wine starts slowly and unevenly

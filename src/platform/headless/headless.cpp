@@ -391,6 +391,7 @@ bool ReadTextLine(char* line, size_t size) {
 bool TextInputIsTerminal() { return HasAnswer; }
 
 // Kept for the tests; nothing is shown.
-void ShowErrorMessage(const char* title, const char* text) { ErrorMessages.push_back({title, text}); }
+void ShowErrorMessage(const char* title, const char* text) { ErrorMessages.push_back({title, text, false}); }
+void ShowWarningMessage(const char* title, const char* text) { ErrorMessages.push_back({title, text, true}); }
 
 void EndProgram(int code) { throw ProgramEnded{code}; }

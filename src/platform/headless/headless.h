@@ -67,10 +67,12 @@ int HeadlessAudioChannels();
 void HeadlessSetAudioAvailable(bool available);
 void HeadlessPullAudio(int16_t* frames, int count);
 
-// What ShowErrorMessage was given, in order, as a desktop player would see it.
+// What ShowErrorMessage and ShowWarningMessage were given, in order, as a
+// desktop player would see it.
 struct HeadlessMessage {
   std::string Title;
   std::string Text;
+  bool Warning = false;
 };
 const std::vector<HeadlessMessage>& HeadlessErrorMessages();
 

@@ -26,10 +26,13 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -81,13 +84,63 @@ void KeepFullName(RecordFile& file, const char* name) {
   if (!CopyName(file.Name, sizeof file.Name, name)) file.Name[0] = 0;
 }
 
+// The folder part of a full name ("/" for a name in the root).
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+// A link's target as a full name: a relative one is taken from the link's
+// own folder, resolved where it exists.
+std::string TargetOf(const std::string& link, const char* target) {
+  if (target[0] == '/') return std::filesystem::path(target).lexically_normal().string();
+  std::string folder = FolderOf(link);
+  char resolved[PATH_MAX];
+  if (realpath(folder.c_str(), resolved)) folder = resolved;
+  return (std::filesystem::path(folder) / target).lexically_normal().string();
+}
+
+// Why a name's links could not be resolved, followed one by one: a link
+// whose final target does not exist (a drive not mounted), or links that
+// lead round to one already followed.
+void ExplainLinks(RecordFile& file, int error) {
+  constexpr int MostLinks = 40;  // the system's own limit
+  std::vector<std::string> followed;
+  std::string path = file.Name;
+  for (int step = 0; step <= MostLinks; ++step) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+      if (error == ENOENT && errno == ENOENT && step > 0)
+        CopyName(file.MissingTarget, sizeof file.MissingTarget, path.c_str());
+      return;
+    }
+    if (!S_ISLNK(st.st_mode)) return;
+    for (size_t k = 0; k < followed.size(); ++k) {
+      if (followed[k] != path) continue;
+      std::string loop;
+      for (size_t j = k; j < followed.size(); ++j) loop += followed[j] + " -> ";
+      loop += path;
+      if (error == ELOOP) CopyName(file.LinkLoop, sizeof file.LinkLoop, loop.c_str());
+      return;
+    }
+    followed.push_back(path);
+    char target[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) return;
+    target[n] = 0;
+    path = TargetOf(path, target);
+  }
+}
+
 // The file's name with every link resolved, so that saves go beside the
 // final target and a link stays a link.
 int ResolveName(RecordFile& file, const char* name) {
   char full[PATH_MAX];
+  file.MissingTarget[0] = file.LinkLoop[0] = 0;
   if (!realpath(name, full)) {
     int e = errno;
     KeepFullName(file, name);
+    if (e == ENOENT || e == ELOOP) ExplainLinks(file, e);
     return OpenError(e);
   }
   if (!CopyName(file.Name, sizeof file.Name, full)) return IoPathNotFound;
@@ -254,10 +307,14 @@ int FlushRenamed(RecordFile& file) {
 int RecordFileOpen(RecordFile& file, const char* name) {
   CloseAll(file);
   file.InPlace = false;
+  file.ReadOnlyFilesystem = false;
   int resolved = ResolveName(file, name);
   if (resolved != IoOk) return resolved;
   int fd = OpenTable(file.Name);
-  if (fd < 0) return OpenError(errno);
+  if (fd < 0) {
+    file.ReadOnlyFilesystem = errno == EROFS;
+    return OpenError(errno);
+  }
   file.Handle = fd;
   int locked = LockName(file);
   if (locked == IoOk && file.Handle < 0) locked = IoFileNotFound;  // gone while it was opened

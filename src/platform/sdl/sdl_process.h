@@ -2,7 +2,7 @@
 #pragma once
 
 // The platform's own start-up, before the game's: the trace, SDL's signal
-// handling off (the interrupts are ours), SIGINT and SIGTERM caught.
+// handling off (the interrupts are ours), the interrupts caught.
 void StartPlatform();
 
 struct CommandLine;

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -40,13 +42,27 @@ std::string FullPath(const std::string& path) {
 
 void WriteScreenshot() {
   const std::string folder = Folder();
+  // The launcher names the folder; it is made when the first picture needs it.
+  std::error_code failed;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, failed)) {
+    std::filesystem::create_directories(folder, failed);
+    if (failed) {
+      std::fprintf(stderr, "blockwell: cannot make the pictures folder %s: %s\n", folder.c_str(),
+                   failed.message().c_str());
+      return;
+    }
+  }
   for (int n = 0; n <= LastPictureNumber; ++n) {
     const std::string path = PicturePath(folder, n);
     if (Exists(path.c_str())) continue;
-    if (WriteScreenPng(path.c_str()))
+    errno = 0;
+    if (WriteScreenPng(path.c_str())) {
       std::printf("blockwell: picture written to %s\n", FullPath(path).c_str());
-    else
-      std::fprintf(stderr, "blockwell: cannot write %s\n", FullPath(path).c_str());
+    } else {
+      const int why = errno;
+      std::fprintf(stderr, "blockwell: cannot write %s: %s\n", FullPath(path).c_str(),
+                   why ? std::strerror(why) : "the picture could not be written whole");
+    }
     std::fflush(stdout);
     return;
   }

@@ -11,9 +11,60 @@ namespace {
 
 bool FullScreenAtStart = false;
 
+// Three window pixels a picture pixel across, the 4:3 of the monitor the
+// picture was made for.
+constexpr int WindowWidth = 960;
+constexpr int WindowHeight = 720;
+
+// Full screen made by the game itself, where no window manager took SDL's
+// request, and the window it came from.
+bool CoveringScreen = false;
+SDL_Rect Windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth, WindowHeight};
+
 // Long enough for the X server to deliver what is under way, short enough
 // not to be seen at the end.
 constexpr Uint32 WindowSettleMs = 20;
+
+// Whether SDL's request for full screen was taken. On X11 a window manager
+// does it: it moves the window to the screen's corner, which SDL sees while
+// it waits for the answer. Without one (a bare X server) nobody does, yet SDL
+// takes the window for the whole screen while it keeps its size, and the
+// picture drawn for the screen would be cut off at its right and bottom.
+bool FullScreenTaken(SDL_Window* window) {
+  if (std::strcmp(VideoDriver(), "x11") != 0) return true;
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) != 0) return true;
+  SDL_PumpEvents();
+  SDL_Event events[64];
+  const int n = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  for (int i = 0; i < n; ++i) {
+    const SDL_WindowEvent& e = events[i].window;
+    if (e.windowID == SDL_GetWindowID(window) && e.event == SDL_WINDOWEVENT_MOVED && e.data1 == screen.x &&
+        e.data2 == screen.y)
+      return true;
+  }
+  return false;
+}
+
+// Full screen where nobody else makes it: SDL's request taken back, and the
+// window itself moved and sized over the screen, borderless. The X server
+// then reports its real size, which the picture fits.
+void CoverScreen(SDL_Window* window) {
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) != 0) return;
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowPosition(window, screen.x, screen.y);
+  SDL_SetWindowSize(window, screen.w, screen.h);
+  CoveringScreen = true;
+}
+
+void UncoverScreen(SDL_Window* window) {
+  SDL_SetWindowSize(window, Windowed.w, Windowed.h);
+  SDL_SetWindowPosition(window, Windowed.x, Windowed.y);
+  SDL_SetWindowBordered(window, SDL_TRUE);
+  CoveringScreen = false;
+}
 
 }  // namespace
 
@@ -69,13 +120,11 @@ const char* VideoDriver() {
 }
 
 SDL_Window* CreateGameWindow() {
-  // 960 x 720: three window pixels a picture pixel across, the 4:3 of the
-  // monitor the picture was made for. In full screen that is the size it
-  // comes back to. Nameless until it is shown, so a window given up before
-  // (the renderer's trial) is never taken for the game's by anyone looking
-  // for it.
+  // 960 x 720; in full screen that is the size it comes back to. Nameless
+  // until it is shown, so a window given up before (the renderer's trial)
+  // is never taken for the game's by anyone looking for it.
   const Uint32 full = FullScreenAtStart ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth, WindowHeight,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | full);
   if (!window) {
     char line[512];
@@ -90,7 +139,12 @@ SDL_Window* CreateGameWindow() {
 
 void ShowGameWindow(SDL_Window* window) {
   SDL_SetWindowTitle(window, "blockwell");
+  CoveringScreen = false;
+  Windowed = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth, WindowHeight};
   SDL_ShowWindow(window);
+  // Full screen is asked for as the window is shown.
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 && !FullScreenTaken(window))
+    CoverScreen(window);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
 }
@@ -111,6 +165,16 @@ void DestroyGameWindow(SDL_Window* window) {
 
 void ToggleWindowFullScreen(SDL_Window* window) {
   if (!window) return;
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (CoveringScreen) {
+    UncoverScreen(window);
+    return;
+  }
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowFullscreen(window, 0);
+    return;
+  }
+  SDL_GetWindowPosition(window, &Windowed.x, &Windowed.y);
+  SDL_GetWindowSize(window, &Windowed.w, &Windowed.h);
+  SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!FullScreenTaken(window)) CoverScreen(window);
 }

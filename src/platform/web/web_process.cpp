@@ -67,6 +67,7 @@ const char* BlankTableHint() { return "Clear this page's stored data and it make
 // The page's text screen already shows standard error to the player, so the
 // report needs no box of its own.
 void ShowErrorMessage(const char*, const char*) {}
+void ShowWarningMessage(const char*, const char*) {}
 
 void EndProgram(int code) {
   ClosePicture();

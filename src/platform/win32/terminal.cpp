@@ -21,9 +21,12 @@ bool IsConsole(HANDLE h) {
 // it, before the game's window opens, and the program takes its defaults
 // instead of asking and shows its errors in a message box. Started from a
 // console, the program shares that one with the shell there.
+// Wine gives a program started from a Unix terminal a console of its own
+// too, but one whose window is never shown: that console is the terminal,
+// which someone reads, and is kept.
 void DropOwnConsole() {
   DWORD processes[2];
-  if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
+  if (GetConsoleProcessList(processes, 2) == 1 && IsWindowVisible(GetConsoleWindow())) FreeConsole();
 }
 
 // Whether a read of the input would find something, waiting up to 100 ms.

@@ -1,0 +1,132 @@
+#!/bin/bash
+# Full screen on a bare X server (Xvfb at 1024 x 768, no window manager to
+# take SDL's request): the game started with --fullscreen covers the
+# screen, Alt+Enter brings its 960 x 720 window back and Alt+Enter again
+# covers the screen again. Each time, on both picture paths, the window as
+# the X server shows it, sampled at the centre of every game pixel (in the
+# window's 4:3 rectangle), is the headless platform's snap of the same
+# moment (the page of keys), pixel for pixel: nothing cut off, nothing
+# drawn for a size the window does not have.
+#
+# Usage: bash fullscreen_test.sh BUILD_DIR SOURCE_DIR
+set -u
+BUILD_DIR=$(cd "${1:?build dir}" && pwd)
+SOURCE_DIR=$(cd "${2:?source dir}" && pwd)
+NAME=fullscreen_test
+source "$(dirname "$0")/lib/xserver.sh"
+x_require
+command -v import >/dev/null || x_missing "ImageMagick is not installed (apt-get install imagemagick)"
+status=0
+fail() {
+  echo "$NAME: FAIL: $1"
+  status=1
+}
+
+# compare WINDOW.ppm SNAP.ppm: the window's pixel under the centre of each
+# of the snap's 320 x 200 pixels, in the window's 4:3 rectangle (as the game
+# places it: black bars at the sides or above and below). Prints how many
+# differ.
+cat >"$WORK/compare.c" <<'EOF_C'
+#include <stdio.h>
+#include <stdlib.h>
+
+static unsigned char* ReadPpm(const char* name, int* w, int* h) {
+  FILE* f = fopen(name, "rb");
+  int most;
+  if (!f || fscanf(f, "P6 %d %d %d", w, h, &most) != 3 || most != 255 || fgetc(f) == EOF) return NULL;
+  size_t size = (size_t)*w * (size_t)*h * 3;
+  unsigned char* p = malloc(size);
+  if (!p || fread(p, 1, size, f) != size) return NULL;
+  fclose(f);
+  return p;
+}
+
+int main(int argc, char** argv) {
+  int ww, wh, sw, sh;
+  unsigned char* window = argc == 3 ? ReadPpm(argv[1], &ww, &wh) : NULL;
+  unsigned char* snap = window ? ReadPpm(argv[2], &sw, &sh) : NULL;
+  if (!snap || sw != 320 || sh != 200) return 2;
+  long w, h;
+  if ((long)ww * 3 >= (long)wh * 4) {
+    h = wh;
+    w = ((long)wh * 4 + 1) / 3;
+    if (w > ww) w = ww;
+  } else {
+    w = ww;
+    h = ((long)ww * 3 + 2) / 4;
+    if (h > wh) h = wh;
+  }
+  long x0 = (ww - w) / 2, y0 = (wh - h) / 2;
+  int wrong = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      long wx = x0 + ((2 * x + 1) * w) / 640, wy = y0 + ((2 * y + 1) * h) / 400;
+      const unsigned char* a = window + ((size_t)wy * (size_t)ww + (size_t)wx) * 3;
+      const unsigned char* b = snap + ((size_t)y * 320 + (size_t)x) * 3;
+      wrong += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+    }
+  printf("%d\n", wrong);
+  return 0;
+}
+EOF_C
+cc -O2 -o "$WORK/compare" "$WORK/compare.c" 2>"$WORK/cc.log" || { cat "$WORK/cc.log"; echo "$NAME: FAIL: the helper does not build"; exit 1; }
+
+# The headless snap of the page of keys, and the same keys for the window.
+mkdir -p "$WORK/headless"
+cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/headless/"
+(cd "$WORK/headless" && "$BUILD_DIR/blockwell-script" "$SOURCE_DIR/tests/web/scripts/controls.txt" >/dev/null 2>&1)
+[ -s "$WORK/headless/controls.png" ] || { echo "$NAME: FAIL: no headless snap"; exit 1; }
+convert "$WORK/headless/controls.png" -depth 8 "$WORK/snap.ppm"
+
+x_start
+mkdir -p "$WORK/run"
+cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/run/"
+
+# The window's size as the X server has it, and whether it shows the snap.
+check() { # PATH WHEN WANTED_SIZE
+  local geometry wrong
+  geometry=$(xwininfo -id "$WINDOW" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+  [ "$geometry" = "$3" ] || fail "$1, $2: the window is ${geometry:-gone}, not $3"
+  for _ in $(seq 20); do
+    import -silent -window "$WINDOW" -depth 8 "$WORK/window.ppm" 2>/dev/null &&
+      wrong=$("$WORK/compare" "$WORK/window.ppm" "$WORK/snap.ppm") && [ "$wrong" = 0 ] && break
+    sleep 0.1
+  done
+  if [ "${wrong:-}" != 0 ]; then
+    fail "$1, $2: ${wrong:-all} of the 64000 game pixels differ from the headless snap"
+    convert "$WORK/window.ppm" "$BUILD_DIR/fullscreen-$1-$2.png" 2>/dev/null
+  fi
+}
+
+for path in software renderer; do
+  (cd "$WORK/run" && BLOCKWELL_PICTURE=$path SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/blockwell" --fullscreen \
+    --sound-device 1 </dev/null >"$WORK/out.log" 2>"$WORK/err.log") &
+  GAME_PID=$!
+  WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^blockwell$' 2>/dev/null | head -1)
+  if [ -z "$WINDOW" ]; then
+    fail "$path: no window"
+    continue
+  fi
+  # The keys of the headless script: the title, the menu, CONTROLS.
+  sleep 1
+  xdotool key --window "$WINDOW" Return
+  sleep 0.6
+  for _ in 1 2 3 4 5; do xdotool key --window "$WINDOW" Down; done
+  xdotool key --window "$WINDOW" Return
+  sleep 1.5
+  check "$path" "started in full screen" 1024x768
+  xdotool key --window "$WINDOW" alt+Return
+  sleep 1
+  check "$path" "after Alt+Enter" 960x720
+  xdotool key --window "$WINDOW" alt+Return
+  sleep 1
+  check "$path" "after Alt+Enter again" 1024x768
+  kill -INT "$GAME_PID"
+  wait "$GAME_PID"
+  code=$?
+  GAME_PID=""
+  [ "$code" = 1 ] || fail "$path: exit code $code, not 1"
+  [ -s "$WORK/err.log" ] && fail "$path: stderr: $(head -3 "$WORK/err.log")"
+done
+[ "$status" = 0 ] && echo "$NAME: passed"
+exit $status

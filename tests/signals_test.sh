@@ -1,0 +1,115 @@
+#!/bin/bash
+# Every signal that asks the game to end takes the orderly way out: sent
+# during the name entry, after three letters were typed, each of SIGHUP
+# (the terminal closed), SIGQUIT, SIGTERM and SIGINT saves those letters in
+# his.dat and ends the game with exit code 1, nothing on stderr. A hang-up
+# ignored from the start (nohup) stays ignored.
+#
+# The cases run at once, each in its own run of this script with its own X
+# server: reaching the name entry takes about twenty seconds of real play.
+#
+# Usage: bash signals_test.sh BUILD_DIR SOURCE_DIR [SIGNAL]
+set -u
+BUILD_DIR=$(cd "${1:?build dir}" && pwd)
+SOURCE_DIR=${2:?source dir}
+
+# signal  letters typed  what lands in his.dat
+CASES="
+HUP  Hup HUP]]]]
+QUIT Qut QUT]]]]
+TERM Trm TRM]]]]
+INT  Int INT]]]]
+"
+
+if [ -z "${3:-}" ]; then
+  LOGS=$(mktemp -d /tmp/blockwell-signals_test-XXXXXX)
+  trap 'rm -rf "$LOGS"' EXIT
+  pids=()
+  while read -r signal _; do
+    [ -n "$signal" ] || continue
+    bash "$0" "$BUILD_DIR" "$SOURCE_DIR" "$signal" >"$LOGS/$signal.log" 2>&1 &
+    pids+=("$!:$signal")
+  done <<<"$CASES"
+  status=0
+  for entry in "${pids[@]}"; do
+    wait "${entry%%:*}" || status=1
+    cat "$LOGS/${entry#*:}.log"
+  done
+  [ "$status" = 0 ] && echo "signals_test: passed"
+  exit $status
+fi
+
+SIGNAL=$3
+read -r _ LETTERS SAVED <<<"$(grep "^$SIGNAL " <<<"$CASES")"
+NAME="signals_test-$SIGNAL"
+source "$(dirname "$0")/lib/xserver.sh"
+x_require
+cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
+# A game lost at once scores nothing, which earns no place against a blank
+# table: the last entry is made to score -1 (bytes 8..11 of entry 10).
+printf '\377\377\377\377' | dd of="$WORK/his.dat" bs=1 seek=$((17 * 9 + 8)) conv=notrunc status=none
+
+x_start
+# Without a window manager a window never has the focus, so the game is
+# never held: the keys go to it by its id.
+(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
+GAME_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
+[ -n "$WINDOW" ] || { echo "$NAME: FAIL: no window"; exit 1; }
+sleep 1.5
+xdotool key --window "$WINDOW" space  # ends the title after its first sweep
+sleep 2.5
+xdotool key --window "$WINDOW" Return  # START
+sleep 4                                # the game screen's opening
+# Drops where each piece appears until the well is full; digits, which the
+# name entry ignores.
+for _ in $(seq 20); do
+  xdotool key --window "$WINDOW" 2
+  sleep 0.3
+done
+sleep 6 # the top-out fill and the curtain
+xdotool type --window "$WINDOW" --delay 120 "$LETTERS"
+sleep 0.5
+status=0
+kill -0 "$GAME_PID" 2>/dev/null || { echo "$NAME: FAIL: the game ended before the signal"; status=1; }
+kill "-$SIGNAL" "$GAME_PID"
+for _ in $(seq 50); do
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$GAME_PID" 2>/dev/null; then
+  echo "$NAME: FAIL: still running 5 s after SIG$SIGNAL"
+  exit 1
+fi
+wait "$GAME_PID"
+code=$?
+GAME_PID=""
+
+[ "$code" = 1 ] || { echo "$NAME: FAIL: exit code $code, not 1"; status=1; }
+if ! grep -q "$SAVED" "$WORK/his.dat"; then
+  echo "$NAME: FAIL: the letters typed ($SAVED) are not in his.dat"
+  od -c "$WORK/his.dat" | head -5
+  status=1
+fi
+[ -s "$WORK/err.log" ] && { echo "$NAME: FAIL: stderr: $(head -3 "$WORK/err.log")"; status=1; }
+
+# nohup's hang-up stays ignored: the game goes on, and SIGTERM ends it.
+if [ "$SIGNAL" = HUP ]; then
+  (cd "$WORK" && trap '' HUP && SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
+  GAME_PID=$!
+  timeout 20 xdotool search --sync --name '^blockwell$' >/dev/null 2>&1 || { echo "$NAME: FAIL: no window"; exit 1; }
+  kill -HUP "$GAME_PID"
+  sleep 1
+  if ! kill -0 "$GAME_PID" 2>/dev/null; then
+    echo "$NAME: FAIL: a hang-up ignored from the start ended the game"
+    status=1
+  else
+    kill -TERM "$GAME_PID"
+    wait "$GAME_PID"
+    code=$?
+    [ "$code" = 1 ] || { echo "$NAME: FAIL: SIGTERM after an ignored hang-up: exit code $code, not 1"; status=1; }
+  fi
+  GAME_PID=""
+fi
+[ "$status" = 0 ] && echo "$NAME: passed"
+exit $status
