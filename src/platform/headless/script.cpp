@@ -81,6 +81,10 @@ bool LoadScript(const std::string& text, std::string& error) {
         if (uint8_t(c) < 32 || uint8_t(c) > 126) return fail("type takes printable characters");
         HeadlessQueueKey(at, uint8_t(c), 0);
       }
+    } else if (command == "close") {
+      // The player closes the window: the program takes its way out.
+      if (!argument.empty()) return fail("close takes nothing");
+      HeadlessQueueClose(at);
     } else if (command == "snap") {
       if (argument.empty()) return fail("snap takes a file name");
       HeadlessQueueSnap(at, argument);

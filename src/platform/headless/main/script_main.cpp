@@ -1,16 +1,41 @@
 // blockwell-script SCRIPT: the whole program on the headless platform,
-// driven by a script of keys, waits and snaps.
+// driven by a script of keys, waits and snaps; or the verdicts on replays.
 #include "platform/headless/headless.h"
+#include "platform/command_line.h"
 #include "platform/headless/script.h"
 #include "shell/program.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
+namespace {
+
+// blockwell-script --verify [--json] FILE...: the replays' verdicts, as the
+// game's own --verify gives them, on the headless machine.
+int Verify(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(argc, argv);
+  if (line.Action != CommandLineAction::Verify) {
+    std::fprintf(stderr, "usage: blockwell-script --verify [--json] FILE...\n");
+    return 64;
+  }
+  std::vector<const char*> files;
+  for (const std::string& f : line.Files) files.push_back(f.c_str());
+  try {
+    VerifyMain(files.data(), int(files.size()), line.Json);
+  } catch (const ProgramEnded& end) {
+    return end.Code;
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--verify") return Verify(argc, argv);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: blockwell-script SCRIPT\n");
+    std::fprintf(stderr, "usage: blockwell-script SCRIPT\n       blockwell-script --verify [--json] FILE...\n");
     return 64;
   }
   std::ifstream in(argv[1]);

@@ -1,0 +1,187 @@
+// The replay file's bytes: every field back as it went in, the passes'
+// gaps, and the fields where docs/replay-format.md says they are.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "replay/replay_file.h"
+
+namespace {
+
+struct Arrays {
+  std::vector<InputEvent> Events = std::vector<InputEvent>(ReplayMostEvents);
+  std::vector<ReplayCheckpoint> Checkpoints = std::vector<ReplayCheckpoint>(ReplayMostCheckpoints);
+  Replay R{};
+  Arrays() {
+    R.Events = Events.data();
+    R.Checkpoints = Checkpoints.data();
+  }
+};
+
+InputEvent Key(uint32_t pass, uint8_t code) {
+  InputEvent e;
+  e.Pass = pass;
+  e.Kind = InputKey;
+  e.Code = code;
+  return e;
+}
+
+InputEvent Clock(uint32_t pass, uint8_t h, uint8_t m, uint8_t s, uint8_t hh) {
+  InputEvent e;
+  e.Pass = pass;
+  e.Kind = InputClock;
+  e.Clock = ClockReading{h, m, s, hh};
+  return e;
+}
+
+InputEvent Held(uint32_t pass, uint32_t ms) {
+  InputEvent e;
+  e.Pass = pass;
+  e.Kind = InputHeld;
+  e.HeldMs = ms;
+  return e;
+}
+
+Arrays Sample() {
+  Arrays a;
+  Replay& r = a.R;
+  r.Format = ReplayFormat;
+  r.Start.Seed = 0xdeadbeef;
+  r.Start.Clock = {23, 59, 58, 99};
+  r.Start.BlockStyle = 21;
+  r.Start.BackgroundStyle = 30;
+  r.Start.Level = 14;
+  r.Start.Score = -5;
+  r.Start.PieceCounts[6] = -32768;
+  r.Start.SpecialRow = 100;
+  r.Start.Playfield[12][20] = 1;
+  r.Start.NumberText[255] = 9;
+  r.Start.Palette[255][2] = 63;
+  const InputEvent events[] = {Clock(0, 23, 59, 58, 99), Key(0, 0), Key(0, 75), Key(65535, 13),
+                               Key(65535 + 65536, 32),  // a gap of more than 16 bits
+                               Clock(200000, 0, 0, 0, 0), Held(200001, 3600000), Key(4000000000u, '5')};
+  for (const InputEvent& e : events) r.Events[r.EventCount++] = e;
+  r.EndPass = 4000000001u;
+  for (uint32_t t : {18u, 36u, 36u, 1000000u}) {
+    ReplayCheckpoint c{};
+    c.Tick = t;
+    c.Score = int32_t(t) * 7 - 1000000;
+    c.Lines = int16_t(t);
+    c.Level = -1;
+    c.Special = -1;
+    c.Countdown = 30;
+    c.LevelMinutes = -1;
+    c.WellHash = t * 2654435761u;
+    c.PictureHash = ~t;
+    r.Checkpoints[r.CheckpointCount++] = c;
+  }
+  r.Footer.Finished = true;
+  r.Footer.Score = 123456;
+  r.Footer.Lines = 99;
+  r.Footer.Level = 9;
+  r.Footer.Minutes = 61;
+  r.Footer.Seconds = 5;
+  std::strcpy(r.Footer.Name, "ABCDEFG");
+  std::strcpy(r.Footer.Date, "2026-12-26 09:00:00");
+  std::strcpy(r.Footer.Build, "blockwell 1.0.0 (Linux x86_64)");
+  return a;
+}
+
+std::vector<uint8_t> Encode(const Replay& r) {
+  std::vector<uint8_t> out(ReplayMostFileBytes);
+  out.resize(EncodeReplay(r, out.data(), out.size()));
+  return out;
+}
+
+}  // namespace
+
+TEST(ReplayFileTest, EveryFieldComesBackAsItWentIn) {
+  const Arrays in = Sample();
+  const std::vector<uint8_t> bytes = Encode(in.R);
+  ASSERT_FALSE(bytes.empty());
+  Arrays out;
+  char why[96];
+  ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), out.R, why, sizeof why), ReplayRead::Ok) << why;
+  EXPECT_EQ(std::memcmp(&out.R.Start, &in.R.Start, sizeof in.R.Start), 0);
+  EXPECT_EQ(out.R.EndPass, in.R.EndPass);
+  ASSERT_EQ(out.R.EventCount, in.R.EventCount);
+  for (uint32_t i = 0; i < in.R.EventCount; ++i) {
+    const InputEvent &a = in.R.Events[i], &b = out.R.Events[i];
+    EXPECT_EQ(b.Pass, a.Pass) << i;
+    EXPECT_EQ(b.Kind, a.Kind) << i;
+    EXPECT_EQ(b.Code, a.Code) << i;
+    EXPECT_EQ(b.HeldMs, a.HeldMs) << i;
+    EXPECT_EQ(std::memcmp(&b.Clock, &a.Clock, sizeof a.Clock), 0) << i;
+  }
+  ASSERT_EQ(out.R.CheckpointCount, in.R.CheckpointCount);
+  for (uint32_t i = 0; i < in.R.CheckpointCount; ++i) {
+    const ReplayCheckpoint &a = in.R.Checkpoints[i], &b = out.R.Checkpoints[i];
+    EXPECT_EQ(b.Tick, a.Tick) << i;
+    EXPECT_EQ(b.Score, a.Score) << i;
+    EXPECT_EQ(b.Lines, a.Lines) << i;
+    EXPECT_EQ(b.Level, a.Level) << i;
+    EXPECT_EQ(b.LevelMinutes, a.LevelMinutes) << i;
+    EXPECT_EQ(b.Special, a.Special) << i;
+    EXPECT_EQ(b.Countdown, a.Countdown) << i;
+    EXPECT_EQ(b.WellHash, a.WellHash) << i;
+    EXPECT_EQ(b.PictureHash, a.PictureHash) << i;
+  }
+  EXPECT_TRUE(out.R.Footer.Finished);
+  EXPECT_EQ(out.R.Footer.Score, 123456);
+  EXPECT_EQ(out.R.Footer.Minutes, 61);
+  EXPECT_EQ(out.R.Footer.Seconds, 5);
+  EXPECT_STREQ(out.R.Footer.Name, "ABCDEFG");
+  EXPECT_STREQ(out.R.Footer.Date, "2026-12-26 09:00:00");
+  EXPECT_STREQ(out.R.Footer.Build, "blockwell 1.0.0 (Linux x86_64)");
+}
+
+// The header and the events where the format's page puts them: a reader of
+// another program's relies on it.
+TEST(ReplayFileTest, TheBytesAreWhereTheFormatSaysTheyAre) {
+  const Arrays in = Sample();
+  const std::vector<uint8_t> b = Encode(in.R);
+  auto u16 = [&](size_t at) { return unsigned(b[at] | b[at + 1] << 8); };
+  auto u32 = [&](size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
+  EXPECT_EQ(std::memcmp(b.data(), "BWREPLAY", 8), 0);
+  EXPECT_EQ(u16(8), 1u);                   // the format
+  const size_t start = u16(10);            // the start's size
+  EXPECT_EQ(start, 1385u);
+  EXPECT_EQ(u32(12), 11u);                 // events written: 8, and a gap before each of the three long ones
+  EXPECT_EQ(u32(16), 4u);                  // checkpoints
+  EXPECT_EQ(u32(20), 4000000001u);         // the end pass
+  EXPECT_EQ(u32(28), 0xdeadbeefu);         // the start begins with the seed
+  size_t at = 28 + start;
+  // A clock reading: kind, 16-bit passes since the event before, h, m, s, hundredths.
+  const uint8_t clock[] = {2, 0, 0, 23, 59, 58, 99};
+  EXPECT_EQ(std::memcmp(&b[at], clock, sizeof clock), 0);
+  at += sizeof clock;
+  // A key: kind, the passes, the code.
+  const uint8_t keys[] = {1, 0, 0, 0, 1, 0, 0, 75, 1, 0xff, 0xff, 13};
+  EXPECT_EQ(std::memcmp(&b[at], keys, sizeof keys), 0);
+  at += sizeof keys;
+  // A gap (kind 0 and 32 bits of passes), then the key 0 passes after it.
+  const uint8_t gap[] = {0, 0, 0, 1, 0, 1, 0, 0, 32};
+  EXPECT_EQ(std::memcmp(&b[at], gap, sizeof gap), 0);
+  // The footer is the file's end, in plain text.
+  const std::string text(b.end() - long(u32(24)), b.end());
+  EXPECT_EQ(text.substr(0, 31), "blockwell replay\nfinished: yes\n");
+  EXPECT_NE(text.find("\ntime: 61:05\n"), std::string::npos);
+}
+
+// An unknown line in the footer is a later build's: it is skipped. A
+// footer's finished line is what makes it one.
+TEST(ReplayFileTest, TheFooterTakesLinesItDoesNotKnow) {
+  Arrays a = Sample();
+  std::vector<uint8_t> b = Encode(a.R);
+  const uint32_t footer = uint32_t(b[24] | b[25] << 8);
+  const std::string extra = "mood: calm\n";
+  b.insert(b.end(), extra.begin(), extra.end());
+  const uint32_t grown = footer + uint32_t(extra.size());
+  b[24] = uint8_t(grown);
+  b[25] = uint8_t(grown >> 8);
+  Arrays out;
+  char why[96];
+  EXPECT_EQ(DecodeReplay(b.data(), b.size(), out.R, why, sizeof why), ReplayRead::Ok) << why;
+  EXPECT_EQ(out.R.Footer.Score, 123456);
+}
