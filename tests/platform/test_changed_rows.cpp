@@ -10,7 +10,7 @@
 
 namespace {
 
-class PictureRows : public ::testing::Test {
+class ChangedRowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::memset(Picture, 0, sizeof Picture);
@@ -53,7 +53,7 @@ class PictureRows : public ::testing::Test {
 
 using Spans = std::vector<std::pair<int, int>>;
 
-TEST_F(PictureRows, NewPixelsAreRedrawnFromTheFirstToTheLastInGroupsOfFour) {
+TEST_F(ChangedRowsTest, NewPixelsAreRedrawnFromTheFirstToTheLastInGroupsOfFour) {
   Picture[10 * ScreenWidth + 37] = 1;
   Picture[10 * ScreenWidth + 41] = 1;
   Picture[11 * ScreenWidth + 0] = 2;
@@ -71,7 +71,7 @@ TEST_F(PictureRows, NewPixelsAreRedrawnFromTheFirstToTheLastInGroupsOfFour) {
 
 // A turn redraws where the turned colours are shown, in groups of four
 // pixels; stretches a group or two apart are joined.
-TEST_F(PictureRows, APaletteTurnRedrawsTheStretchesThatShowTheColour) {
+TEST_F(ChangedRowsTest, APaletteTurnRedrawsTheStretchesThatShowTheColour) {
   struct Case {
     int Row;
     std::vector<std::pair<int, int>> Runs;  // where colour 7 is shown
@@ -100,7 +100,7 @@ TEST_F(PictureRows, APaletteTurnRedrawsTheStretchesThatShowTheColour) {
 
 // The stretches a turn finds are kept for the next turn of the same
 // colours, and found anew when the row's pixels or the turned colours change.
-TEST_F(PictureRows, KeptStretchesFollowTheRowAndTheColoursTurned) {
+TEST_F(ChangedRowsTest, KeptStretchesFollowTheRowAndTheColoursTurned) {
   std::memset(Picture + 30 * ScreenWidth + 40, 7, 8);
   std::memset(Picture + 30 * ScreenWidth + 200, 9, 8);
   Take();
@@ -126,7 +126,7 @@ TEST_F(PictureRows, KeptStretchesFollowTheRowAndTheColoursTurned) {
   EXPECT_EQ(SpansOf(30), (Spans{{40, 48}, {100, 108}, {200, 208}}));
 }
 
-TEST_F(PictureRows, AllMeansEveryRowAndNothingAfter) {
+TEST_F(ChangedRowsTest, AllMeansEveryRowAndNothingAfter) {
   TakeChangedRows(Picture, Colours, true, Changed);
   EXPECT_EQ(Changed.Count, ScreenHeight);
   EXPECT_EQ(Changed.First, 0);
@@ -136,7 +136,7 @@ TEST_F(PictureRows, AllMeansEveryRowAndNothingAfter) {
   EXPECT_GT(Changed.First, Changed.Last);
 }
 
-TEST_F(PictureRows, ChangedPixelsGiveTheirRowsOnly) {
+TEST_F(ChangedRowsTest, ChangedPixelsGiveTheirRowsOnly) {
   Picture[5 * ScreenWidth + 319] = 9;
   Picture[150 * ScreenWidth] = 3;
   EXPECT_TRUE(PictureChanged(Picture, Colours));
@@ -149,7 +149,7 @@ TEST_F(PictureRows, ChangedPixelsGiveTheirRowsOnly) {
 
 // A palette turn reaches exactly the rows that show the colour, including
 // one that took it only in the present before, and none that just lost it.
-TEST_F(PictureRows, APaletteTurnGivesTheRowsThatShowTheColour) {
+TEST_F(ChangedRowsTest, APaletteTurnGivesTheRowsThatShowTheColour) {
   std::memset(Picture + 20 * ScreenWidth, 7, ScreenWidth);
   Picture[90 * ScreenWidth + 100] = 7;
   std::memset(Picture + 40 * ScreenWidth, 7, 10);
