@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "replay/replay_file.h"
@@ -184,4 +187,32 @@ TEST(ReplayFileTest, TheFooterTakesLinesItDoesNotKnow) {
   char why[96];
   EXPECT_EQ(DecodeReplay(b.data(), b.size(), out.R, why, sizeof why), ReplayRead::Ok) << why;
   EXPECT_EQ(out.R.Footer.Score, 123456);
+}
+
+// The fuzz target's seeds and the cases it ever found: each is read (or
+// refused with a reason) without a read past its bytes, and what reads back
+// whole writes back to what reads back the same.
+TEST(ReplayFileTest, TheFuzzersCasesAreReadOrRefused) {
+  namespace fs = std::filesystem;
+  int cases = 0;
+  for (const char* folder : {"/fuzz/corpus/replay", "/fuzz/regressions/replay"}) {
+    for (const auto& entry : fs::directory_iterator(std::string(BLOCKWELL_SOURCE_DIR) + folder)) {
+      if (entry.path().filename() == ".keep") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      Arrays a;
+      char why[128] = "";
+      const ReplayRead read = DecodeReplay(bytes.data(), bytes.size(), a.R, why, sizeof why);
+      ++cases;
+      if (read != ReplayRead::Ok) {
+        EXPECT_STRNE(why, "") << entry.path();
+        continue;
+      }
+      const std::vector<uint8_t> written = Encode(a.R);
+      Arrays b;
+      ASSERT_EQ(DecodeReplay(written.data(), written.size(), b.R, why, sizeof why), ReplayRead::Ok) << entry.path();
+      EXPECT_EQ(Encode(b.R), written) << entry.path();
+    }
+  }
+  EXPECT_GE(cases, 4);
 }

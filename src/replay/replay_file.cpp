@@ -145,7 +145,12 @@ size_t StartBytes() {
   return bytes;
 }
 
-static_assert(MostFooterBytes == 4096, "ReplayMostFileBytes counts the footer's room");
+// The largest file: the header, the start's room, every event with a gap
+// before it (a clock reading or a mark are the longest), every checkpoint,
+// the footer's room.
+static_assert(ClockBytes == HeldBytes && KeyBytes < ClockBytes);
+static_assert(ReplayMostFileBytes == HeaderBytes + 2048 + ReplayMostEvents * (ClockBytes + GapBytes) +
+                                         ReplayMostCheckpoints * CheckpointBytes + MostFooterBytes);
 
 void WriteEvent(Writer& w, const InputEvent& e, uint32_t delta) {
   w.U8(e.Kind);
