@@ -22,54 +22,7 @@ fail() {
   status=1
 }
 
-# compare WINDOW.ppm SNAP.ppm: the window's pixel under the centre of each
-# of the snap's 320 x 200 pixels, in the window's 4:3 rectangle (as the game
-# places it: black bars at the sides or above and below). Prints how many
-# differ.
-cat >"$WORK/compare.c" <<'EOF_C'
-#include <stdio.h>
-#include <stdlib.h>
-
-static unsigned char* ReadPpm(const char* name, int* w, int* h) {
-  FILE* f = fopen(name, "rb");
-  int most;
-  if (!f || fscanf(f, "P6 %d %d %d", w, h, &most) != 3 || most != 255 || fgetc(f) == EOF) return NULL;
-  size_t size = (size_t)*w * (size_t)*h * 3;
-  unsigned char* p = malloc(size);
-  if (!p || fread(p, 1, size, f) != size) return NULL;
-  fclose(f);
-  return p;
-}
-
-int main(int argc, char** argv) {
-  int ww, wh, sw, sh;
-  unsigned char* window = argc == 3 ? ReadPpm(argv[1], &ww, &wh) : NULL;
-  unsigned char* snap = window ? ReadPpm(argv[2], &sw, &sh) : NULL;
-  if (!snap || sw != 320 || sh != 200) return 2;
-  long w, h;
-  if ((long)ww * 3 >= (long)wh * 4) {
-    h = wh;
-    w = ((long)wh * 4 + 1) / 3;
-    if (w > ww) w = ww;
-  } else {
-    w = ww;
-    h = ((long)ww * 3 + 2) / 4;
-    if (h > wh) h = wh;
-  }
-  long x0 = (ww - w) / 2, y0 = (wh - h) / 2;
-  int wrong = 0;
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 320; ++x) {
-      long wx = x0 + ((2 * x + 1) * w) / 640, wy = y0 + ((2 * y + 1) * h) / 400;
-      const unsigned char* a = window + ((size_t)wy * (size_t)ww + (size_t)wx) * 3;
-      const unsigned char* b = snap + ((size_t)y * 320 + (size_t)x) * 3;
-      wrong += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
-    }
-  printf("%d\n", wrong);
-  return 0;
-}
-EOF_C
-cc -O2 -o "$WORK/compare" "$WORK/compare.c" 2>"$WORK/cc.log" || { cat "$WORK/cc.log"; echo "$NAME: FAIL: the helper does not build"; exit 1; }
+x_compare_helper
 
 # The headless snap of the page of keys, and the same keys for the window.
 mkdir -p "$WORK/headless"

@@ -1,5 +1,6 @@
 #include "platform/command_line.h"
 
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -58,6 +59,18 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.Action = action;
     } else if (arg == "--json") {
       line.Json = true;
+    } else if (arg == "--pause-at" || arg.substr(0, 11) == "--pause-at=") {
+      std::string_view value;
+      if (arg.size() > 10)
+        value = arg.substr(11);
+      else if (i + 1 < argc && argv[i + 1])
+        value = argv[++i];
+      char* end = nullptr;
+      const std::string text(value);
+      const long tick = text.empty() ? 0 : std::strtol(text.c_str(), &end, 10);
+      if (text.empty() || *end || tick < 1 || tick > 10000000)
+        return Faulty(line, "--pause-at takes a timer tick, 1 or more");
+      line.PauseAtTick = tick;
     } else if (arg == "--sound-device" || arg.substr(0, 15) == "--sound-device=") {
       std::string_view value;
       if (arg.size() > 14) {
@@ -81,6 +94,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return Faulty(line, std::string(line.Action == CommandLineAction::Watch ? "--watch" : "--verify") +
                             " needs at least one replay file");
   if (line.Json && line.Action != CommandLineAction::Verify) return Faulty(line, "--json goes with --verify");
+  if (line.PauseAtTick && line.Action != CommandLineAction::Watch) return Faulty(line, "--pause-at goes with --watch");
   if (help)
     line.Action = CommandLineAction::Help;
   else if (version)
@@ -107,6 +121,7 @@ std::string CommandLineUsage() {
          "  --verify FILE...          play replays to their end as fast as it goes and\n"
          "                            say of each whether it is what was recorded\n"
          "  --json                    with --verify: the verdicts as JSON, a line each\n"
+         "  --pause-at TICK           with --watch: pause at that timer tick (18 a second)\n"
          "  --help                    show this and exit\n"
          "  --version                 show the version and exit\n";
 }

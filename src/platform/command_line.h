@@ -30,6 +30,8 @@ struct CommandLine {
   std::vector<std::string> Files;
   // The verdicts as JSON, an object a line (--verify --json).
   bool Json = false;
+  // The watched replay pauses at this timer tick (--pause-at); 0 for none.
+  long PauseAtTick = 0;
   // What was wrong, for Fault.
   std::string Fault;
 };

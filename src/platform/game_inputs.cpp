@@ -231,7 +231,14 @@ void StartPlayback(const InputEvent* events, size_t count, uint32_t seed, uint32
   CatchUpClock();
 }
 
-void StopPlayback() { Playing = false; }
+void PausePlaybackAt(uint32_t pass) { PauseAtPass = pass; }
+
+void StopPlayback() {
+  Playing = false;
+  // The next game, or the program's last picture, at the game's own pace.
+  if (Speed != 0) MachineSetTimeScale(1);
+  Speed = 0;
+}
 
 bool PlaybackOn() { return Playing; }
 

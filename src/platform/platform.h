@@ -131,6 +131,9 @@ uint32_t GamePasses();
 // does (it was left unfinished, or the game went another way), or the
 // player leaves, the platform stops the game where it stands (PlaybackStop).
 void StartPlayback(const InputEvent* events, size_t count, uint32_t seed, uint32_t endPass);
+// The playback pauses once the game has run that many passes, as if the
+// watcher had pressed Space there.
+void PausePlaybackAt(uint32_t pass);
 void StopPlayback();
 bool PlaybackOn();
 // The playback is for a verdict, not for a player: the graphics mode opens

@@ -34,6 +34,9 @@ uint32_t CurtainPass = 0;
 bool WentOtherWay = false;
 uint32_t DiffersAt = 0;
 char What[128];
+long PauseAtTick = 0;
+long SnapTick = 0;
+const char* SnapPath = nullptr;
 
 void TickTime(uint32_t tick, char* out, size_t room) {
   const unsigned long seconds = (unsigned long)tick * TickMillis / 1000;
@@ -113,6 +116,8 @@ Outcome Play() {
   What[0] = 0;
   PutReplayStart(Played.Start);
   StartPlayback(Played.Events, Played.EventCount, Played.Start.Seed, Played.EndPass);
+  // A tick comes in the last of its thousand passes.
+  if (PauseAtTick > 0) PausePlaybackAt(uint32_t(PauseAtTick) * 1000 - 1);
   Playing = true;
   bool left = false;
 #if defined(__cpp_exceptions)
@@ -222,8 +227,15 @@ void LeaveVerifying() { EndProgram(InterruptedExit); }
 
 bool PlayingReplay() { return Playing; }
 
+void SnapPlaybackAt(long tick, const char* path) {
+  SnapTick = tick;
+  SnapPath = path;
+}
+
 void CheckPlayedTick() {
   ++Ticks;
+  if (SnapPath && long(Ticks) == SnapTick && !WriteScreenPng(SnapPath))
+    std::fprintf(stderr, "blockwell: cannot write %s\n", SnapPath);
   // Every checkpoint but the last, which is the game's end.
   while (NextCheckpoint + 1 < Played.CheckpointCount && Recorded[NextCheckpoint].Tick <= Ticks) {
     if (Recorded[NextCheckpoint].Tick == Ticks) Compare(Recorded[NextCheckpoint]);
@@ -255,8 +267,9 @@ void CheckPlayedCurtain() {
   if (what[0]) NoteDifference(what);
 }
 
-int WatchReplays(const char* const* files, int count) {
+int WatchReplays(const char* const* files, int count, long pauseAtTick) {
   Watching = true;
+  PauseAtTick = pauseAtTick;
   StartMusic();
   EnterGraphicsMode();
   int worst = VerifiedExit;
@@ -268,7 +281,10 @@ int WatchReplays(const char* const* files, int count) {
       if (ExitOf(v.Result) > worst) worst = ExitOf(v.Result);
       continue;
     }
-    if (Play() == Outcome::Left) break;
+    v.Result = Play();
+    if (v.Result == Outcome::Left) break;
+    Report(files[i], v, false);
+    if (ExitOf(v.Result) > worst) worst = ExitOf(v.Result);
     // The last picture a while, as the game's own screens stay.
     WaitMilliseconds(2000);
   }

@@ -14,10 +14,14 @@ constexpr int InterruptedExit = 130;
 // Plays each file in the window with the music; its last picture stays two
 // seconds. Returns the exit code: 0, or the worst of a file that could not
 // be played.
-int WatchReplays(const char* const* files, int count);
+int WatchReplays(const char* const* files, int count, long pauseAtTick);
 // Plays each file with no picture and no sound, and prints a line (or a
 // JSON object) a file. Returns the worst exit code.
 int VerifyReplays(const char* const* files, int count, bool json);
+
+// The picture at a timer tick of each replay played, into a PNG file (the
+// tests' reference for a watched replay paused there).
+void SnapPlaybackAt(long tick, const char* path);
 
 // The game loop's moments while a replay plays back (replay.h).
 void CheckPlayedTick();

@@ -48,9 +48,9 @@ void BlockwellMain() {
   for (;;) RunMainCyclePass();
 }
 
-void WatchMain(const char* const* files, int count) {
+void WatchMain(const char* const* files, int count, long pauseAtTick) {
   SetWayOut(LeaveProgram);
-  const int code = WatchReplays(files, count);
+  const int code = WatchReplays(files, count, pauseAtTick);
   RestoreVideoMode();
   MusicKitStop();
   EndProgram(code);

@@ -4,6 +4,7 @@
 #   x_start           starts Xvfb on a free display and exports DISPLAY
 #   WORK              a scratch folder, removed at the end
 #   GAME_PID          set it to a started game: killed at the end if still there
+#   x_compare_helper  builds $WORK/compare, a window's picture against a snap
 
 x_missing() {
   echo "$NAME: $1"
@@ -42,4 +43,11 @@ x_start() {
   for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
   [ -s "$WORK/display" ] || { echo "$NAME: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
   export DISPLAY=":$(head -n 1 "$WORK/display")"
+}
+
+# Builds $WORK/compare (lib/window_compare.c): how many of a snap's 320 x 200
+# pixels differ from the window's pixel under each one's centre.
+x_compare_helper() {
+  cc -O2 -o "$WORK/compare" "$(dirname "${BASH_SOURCE[0]}")/window_compare.c" 2>"$WORK/cc.log" ||
+    { cat "$WORK/cc.log"; echo "$NAME: FAIL: the compare helper does not build"; exit 1; }
 }

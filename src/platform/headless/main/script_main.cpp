@@ -3,9 +3,11 @@
 #include "platform/headless/headless.h"
 #include "platform/command_line.h"
 #include "platform/headless/script.h"
+#include "replay/playback.h"
 #include "shell/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include <fstream>
@@ -16,7 +18,15 @@ namespace {
 // blockwell-script --verify [--json] FILE...: the replays' verdicts, as the
 // game's own --verify gives them, on the headless machine.
 int Verify(int argc, char** argv) {
-  const CommandLine line = ParseCommandLine(argc, argv);
+  // --snap-at TICK FILE.png (the tests' own): the picture at that tick.
+  std::vector<char*> args(argv, argv + argc);
+  for (size_t i = 1; i + 2 < args.size(); ++i) {
+    if (std::string(args[i]) != "--snap-at") continue;
+    SnapPlaybackAt(std::atol(args[i + 1]), args[i + 2]);
+    args.erase(args.begin() + long(i), args.begin() + long(i) + 3);
+    break;
+  }
+  const CommandLine line = ParseCommandLine(int(args.size()), args.data());
   if (line.Action != CommandLineAction::Verify) {
     std::fprintf(stderr, "usage: blockwell-script --verify [--json] FILE...\n");
     return 64;

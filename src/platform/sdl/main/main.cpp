@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
   if (!replays) BlockwellMain();
   std::vector<const char*> files;
   for (const std::string& f : line.Files) files.push_back(f.c_str());
-  if (line.Action == CommandLineAction::Watch) WatchMain(files.data(), int(files.size()));
+  if (line.Action == CommandLineAction::Watch) WatchMain(files.data(), int(files.size()), line.PauseAtTick);
   VerifyMain(files.data(), int(files.size()), line.Json);
 }
