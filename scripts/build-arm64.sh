@@ -24,6 +24,6 @@ blockwell_install "${blockwell_packages[@]}" "${blockwell_arm64_packages[@]}"
 
 OUT=build-arm64
 started=$SECONDS
-cmake -S . -B "$OUT" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-aarch64-linux-gnu.cmake "$@" >/dev/null
+cmake -S . -B "$OUT" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-aarch64-linux-gnu.cmake" "$@" >/dev/null
 cmake --build "$OUT" -j "$(nproc)"
 echo "Built $OUT/blockwell for $arch in $((SECONDS - started)) s"

@@ -12,6 +12,7 @@ set -u
 BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 NAME=wayland_test
 source "$(dirname "$0")/lib/xserver.sh"
+source "$(dirname "$0")/lib/emulator.sh"
 x_require
 command -v weston >/dev/null || x_missing "weston is not installed (apt-get install weston)"
 command -v convert >/dev/null || x_missing "ImageMagick is not installed (apt-get install imagemagick)"
@@ -58,7 +59,7 @@ wait_lit() {
 for path in "" renderer; do
   rm -f "$WORK/trace"
   (cd "$WORK" && exec env -u DISPLAY XDG_RUNTIME_DIR="$RUNTIME" WAYLAND_DISPLAY="$SOCKET" SDL_VIDEODRIVER=wayland \
-    SDL_AUDIODRIVER=dummy BLOCKWELL_PICTURE="$path" BLOCKWELL_TRACE="$WORK/trace" "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
+    SDL_AUDIODRIVER=dummy BLOCKWELL_PICTURE="$path" BLOCKWELL_TRACE="$WORK/trace" "${EMULATOR[@]}" "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
   GAME_PID=$!
 
   # The title: blue letters on black, a small part of the screen lit.
