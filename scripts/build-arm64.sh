@@ -12,14 +12,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
+source scripts/lib/foreign-arch.sh
 
 arch=arm64
 blockwell_arm64_packages=(crossbuild-essential-arm64 qemu-user-static file
   libsdl2-dev:$arch libxmp-dev:$arch libpng-dev:$arch libgtest-dev:$arch)
-if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-  echo "Adding $arch to dpkg's architectures (its packages install beside this machine's own)"
-  if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture "$arch"; else sudo dpkg --add-architecture "$arch"; fi
-fi
+blockwell_foreign_architecture "$arch"
 blockwell_install "${blockwell_packages[@]}" "${blockwell_arm64_packages[@]}"
 
 OUT=build-arm64
