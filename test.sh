@@ -51,6 +51,8 @@ stage "the browser build" eval 'scripts/build-web.sh -DBLOCKWELL_WERROR=ON && te
 stage "the Windows build" eval 'scripts/build-windows.sh build && tests/windows/run.sh build-windows build'
 # The Debian package: built in a scratch copy, then checked and run unpacked.
 stage "the Debian package" eval 'scripts/build-deb.sh && tests/deb/run.sh'
+# The Raspberry Pi's (arm64): cross-built, its suite and its package under qemu-user.
+stage "the arm64 build" tests/arm64/run.sh
 
 [ ${#failures[@]} -eq 0 ] || echo "failed stages: ${failures[*]}"
 echo "stages: $passed passed, $failed failed"

@@ -44,9 +44,10 @@ lit() {
     convert "$WORK/$1.png" -colorspace Gray -threshold 4% -format '%[fx:mean]' info: 2>/dev/null
 }
 
-# Waits up to 10 s for weston's output to show a lit share between $2 and $3.
+# Waits up to 10 s (under an emulator longer) for weston's output to show a
+# lit share between $2 and $3.
 wait_lit() {
-  for _ in $(seq 40); do
+  for _ in $(seq $((40 * EMULATOR_PATIENCE))); do
     sleep 0.25
     share=$(lit "$1")
     [ -n "$share" ] && awk "BEGIN {exit !($share > $2 && $share < $3)}" && return 0

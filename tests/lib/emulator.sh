@@ -8,9 +8,17 @@
 #                                                  command line in a string
 #   emulator_put_before PROGRAM                    an installed program the
 #                                                  launcher execs, run under it
+#   EMULATOR_PATIENCE                              how many times longer to
+#                                                  wait for what it shows
 read -r -a EMULATOR <<<"${BLOCKWELL_EMULATOR:-}"
 EMULATOR_WORDS=""
-[ ${#EMULATOR[@]} -eq 0 ] || EMULATOR_WORDS="$(printf '%q ' "${EMULATOR[@]}")"
+EMULATOR_PATIENCE=1
+if [ ${#EMULATOR[@]} -gt 0 ]; then
+  EMULATOR_WORDS="$(printf '%q ' "${EMULATOR[@]}")"
+  # The renderer's path draws on llvmpipe, which qemu translates in turn:
+  # a busy picture (the title's sweep) comes many times slower.
+  EMULATOR_PATIENCE=6
+fi
 
 # The launcher execs the game by its path, as on the machine it is built
 # for: there the program is put behind a script that hands it to the
