@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
   if (!mkdtemp(folder) || chdir(folder) != 0) return 2;
   // The build's blank table and music (which a cross build's own tools
   // could make here only under its emulator).
-  std::string make = std::string("cp '") + BLOCKWELL_BINARY_DIR + "/his.dat' '" + BLOCKWELL_BINARY_DIR +
-                     "/endless.mod' .";
+  std::string make =
+      std::string("cp '") + BLOCKWELL_BINARY_DIR + "/his.dat' '" + BLOCKWELL_BINARY_DIR + "/endless.mod' .";
   if (std::system(make.c_str()) != 0) return 2;
 
   SetWayOut(LeaveProgram);
