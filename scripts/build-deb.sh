@@ -49,9 +49,10 @@ if [ "$arch" != "$build_arch" ]; then
   fi
 else
   # Whatever of the Build-Depends is missing, by name: Debian 12 has every
-  # version asked for, and of alternatives the first is taken.
+  # version asked for, of alternatives the first is taken, and a :native
+  # one is this machine's own.
   unmet=$(dpkg-checkbuilddeps 2>&1 | sed -n 's/.*Unmet build dependencies: //p' |
-    sed -E 's/\([^)]*\)//g; s/\|[[:space:]]*[^[:space:]]+//g')
+    sed -E 's/\([^)]*\)//g; s/\|[[:space:]]*[^[:space:]]+//g; s/:native//g')
   if [ -n "$unmet" ]; then
     read -r -a unmet_packages <<<"$unmet"
     blockwell_install "${unmet_packages[@]}"
