@@ -42,10 +42,9 @@ mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
 sed -n "s#^\(:qemu-aarch64:M::[^:]*:[^:]*\):.*#\1:$qemu:F#p" /usr/lib/binfmt.d/qemu-aarch64.conf \
   >/proc/sys/fs/binfmt_misc/register
 
-# The machine's /proc and /dev: the system's own device files may not be
-# opened from inside a user namespace.
+# The machine's /proc (qemu and dpkg look there); /dev stays the system's
+# own few device files, which debootstrap's first stage made.
 mount --rbind /proc "$system/proc"
-mount --rbind /dev "$system/dev"
 for dir in "${shares[@]}"; do
   [ -d "$dir" ] || continue
   mkdir -p "$system$dir"

@@ -90,9 +90,10 @@ arm64_system_make() {
   fi
   # The second stage installs the packages, with their owners and groups:
   # every id is itself inside (written from outside, as root may), not
-  # root's alone. Its own pid namespace lets it mount /proc. container=lxc
-  # tells debootstrap not to make device files, which a user namespace may
-  # not (the first stage made them).
+  # root's alone. Its own pid namespace lets it mount /proc (its mount of
+  # /sys is refused there, which it lets pass). container=lxc tells
+  # debootstrap not to make device files, which a user namespace may not
+  # (the first stage made them).
   local fifo="$new.mapped"
   mkfifo "$fifo"
   container=lxc unshare --user --mount --pid --fork --kill-child \
