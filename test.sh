@@ -2,8 +2,8 @@
 # Sets up, builds and runs the tests, stage by stage: the suite as it ships,
 # a clang build, the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, and each
-# further build (the browser, Windows, the Debian package) with its own
-# tests. Each stage installs only what it needs; every stage asked for runs,
+# further build (the browser, Windows, the Debian package, arm64) with its
+# own tests. Each stage installs only what it needs; every stage asked for runs,
 # and the last line sums them up.
 #
 #   ./test.sh                 every stage
@@ -14,7 +14,7 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 
 # The stages, in the order a whole run takes them.
-stages=(suite clang sanitizers fuzz web windows deb)
+stages=(suite clang sanitizers fuzz web windows deb arm64)
 declare -A about=(
   [suite]="the suite: GoogleTest suites, whole-program scripts, window tests under Xvfb, Weston for Wayland"
   [clang]="the same tree built with clang, warnings as errors"
@@ -23,6 +23,7 @@ declare -A about=(
   [web]="the browser build, and its tests in headless Chromium"
   [windows]="the Windows build, and its tests under wine"
   [deb]="the Debian package, built in a scratch copy, checked and run unpacked"
+  [arm64]="the Raspberry Pi's arm64 build: its whole suite and its package under qemu-user"
 )
 # What each stage needs on the machine beyond the build's own packages; the
 # web, Windows and Debian builds' scripts install the rest of theirs.
@@ -35,6 +36,7 @@ declare -A needs=(
   [web]="libgtest-dev"
   [windows]="libgtest-dev"
   [deb]=""
+  [arm64]=""
 )
 
 if [ "${1:-}" = "--list" ]; then
@@ -87,6 +89,8 @@ stage_windows() {
     scripts/build-windows.sh build && tests/windows/run.sh build-windows build
 }
 stage_deb() { scripts/build-deb.sh && tests/deb/run.sh; }
+# Cross-built for the Raspberry Pi; its suite, snaps and package under qemu-user.
+stage_arm64() { tests/arm64/run.sh; }
 
 passed=0
 failed=0

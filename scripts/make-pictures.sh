@@ -15,15 +15,7 @@ for script in docs/screens/*.txt; do
   cp build/his.dat build/endless.mod "$work/"
   # A script may come with a table of its own: one game a line.
   table="${script%.txt}.table"
-  [ -f "$table" ] && python3 - "$table" "$work/his.dat" <<'PY'
-import struct, sys
-rows = [l.split() for l in open(sys.argv[1]) if l.strip() and not l.startswith("#")]
-with open(sys.argv[2], "wb") as out:
-    for name, score, clock, lines, level in rows:
-        minutes, seconds = map(int, clock.split(":"))
-        out.write(bytes([len(name)]) + (name + "]" * 7)[:7].encode()
-                  + struct.pack("<iBBhB", int(score), minutes, seconds, int(lines), int(level)))
-PY
+  [ -f "$table" ] && python3 scripts/lib/screen_table.py "$table" "$work/his.dat"
   (cd "$work" && "$OLDPWD/build/blockwell-script" "$OLDPWD/$script" >/dev/null)
   for png in "$work"/*.png; do
     convert "$png" -filter point -resize 300% -filter Triangle -resize '960x720!' "$out/$(basename "$png")"

@@ -9,6 +9,7 @@
 set -u
 BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 NAME=broken_table_test
+source "$(dirname "$0")/lib/emulator.sh"
 WORK=$(mktemp -d /tmp/blockwell-$NAME-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 status=0
@@ -19,6 +20,7 @@ fail() {
 
 PREFIX="$WORK/prefix"
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; exit 1; }
+emulator_put_before "$PREFIX/libexec/blockwell/blockwell"
 DATA="$WORK/home/.local/share/blockwell"
 mkdir -p "$DATA"
 

@@ -16,11 +16,18 @@ if grep -q '^BLOCKWELL_SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null
 fi
 command -v readelf >/dev/null || { echo "$NAME: FAIL: no readelf (binutils)"; exit 1; }
 
+# A cross build's (arm64) test builds for the same machine, with its
+# toolchain file and its pkg-config.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD_DIR/CMakeCache.txt"; }
+TOOLCHAIN=$(cached CMAKE_TOOLCHAIN_FILE)
+PKG_CONFIG=$(cached PKG_CONFIG_EXECUTABLE)
+PKG_CONFIG=${PKG_CONFIG:-pkg-config}
+
 WORK=$(mktemp -d "/tmp/blockwell-$NAME-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 mkdir "$WORK/pkgconfig"
 for module in sdl2 libxmp libpng zlib gtest; do
-  pc="$(pkg-config --variable=pcfiledir "$module" 2>/dev/null)/$module.pc"
+  pc="$("$PKG_CONFIG" --variable=pcfiledir "$module" 2>/dev/null)/$module.pc"
   [ -f "$pc" ] || { echo "$NAME: FAIL: no $module.pc on this machine"; exit 1; }
   # libpng.pc is a link to libpng16.pc: the file itself, under both names.
   cp -L "$pc" "$WORK/pkgconfig/"
@@ -28,12 +35,13 @@ done
 cp -L "$WORK/pkgconfig/libpng.pc" "$WORK/pkgconfig/libpng16.pc"
 
 export PKG_CONFIG_LIBDIR="$WORK/pkgconfig" PKG_CONFIG_PATH=""
-if pkg-config --exists x11; then
+if "$PKG_CONFIG" --exists x11; then
   echo "$NAME: FAIL: pkg-config still sees x11"
   exit 1
 fi
 status=0
-if ! cmake -S "$SOURCE_DIR" -B "$WORK/build" -DBUILD_TESTING=ON >"$WORK/configure.log" 2>&1; then
+if ! cmake -S "$SOURCE_DIR" -B "$WORK/build" -DBUILD_TESTING=ON ${TOOLCHAIN:+-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN"} \
+  >"$WORK/configure.log" 2>&1; then
   echo "$NAME: FAIL: the configure failed"
   tail -20 "$WORK/configure.log"
   exit 1

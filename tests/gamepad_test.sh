@@ -16,6 +16,7 @@ set -u
 BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 NAME=gamepad_test
 source "$(dirname "$0")/lib/xserver.sh"
+source "$(dirname "$0")/lib/emulator.sh"
 x_require
 command -v convert >/dev/null || x_missing "ImageMagick is not installed (apt-get install imagemagick)"
 DRIVE="$BUILD_DIR/blockwell-gamepad-drive"
@@ -27,7 +28,7 @@ printf '\377\377\377\377' | dd of="$WORK/his.dat" bs=1 seek=$((17 * 9 + 8)) conv
 
 x_start
 
-(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$DRIVE" </dev/null >out.log 2>err.log) &
+(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$DRIVE" </dev/null >out.log 2>err.log) &
 GAME_PID=$!
 WINDOW=$(timeout 20 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
 [ -n "$WINDOW" ] || { echo "$NAME: FAIL: no window"; cat "$WORK/err.log"; exit 1; }

@@ -10,6 +10,7 @@ BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 
 NAME=install_test
 source "$(dirname "$0")/lib/xserver.sh"
+source "$(dirname "$0")/lib/emulator.sh"
 x_require
 FAILURES=0
 fail() { echo "install_test: FAIL: $1"; FAILURES=$((FAILURES + 1)); }
@@ -31,6 +32,7 @@ if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$PREFIX/share/metainfo/example.blockwell.blockwell.metainfo.xml" >"$WORK/appstream.log" 2>&1 ||
     { cat "$WORK/appstream.log"; fail "the metainfo is not valid"; }
 fi
+emulator_put_before "$PREFIX/libexec/blockwell/blockwell"
 
 x_start
 

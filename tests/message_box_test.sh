@@ -17,6 +17,7 @@ BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 GAME="$BUILD_DIR/blockwell"
 NAME=message_box_test
 source "$(dirname "$0")/lib/xserver.sh"
+source "$(dirname "$0")/lib/emulator.sh"
 x_require
 command -v script >/dev/null || x_missing "script is not installed (apt-get install bsdutils)"
 status=0
@@ -81,7 +82,7 @@ head -c 100 "$BUILD_DIR/his.dat" >"$WORK/run/his.dat"
 cp "$BUILD_DIR/endless.mod" "$WORK/run/"
 
 # Standard error a file: the box opens and the game waits for it.
-(cd "$WORK/run" && SDL_AUDIODRIVER=dummy exec "$GAME" </dev/null >"$WORK/out.log" 2>"$WORK/err.log") &
+(cd "$WORK/run" && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$GAME" </dev/null >"$WORK/out.log" 2>"$WORK/err.log") &
 GAME_PID=$!
 BOX=""
 for _ in $(seq 100); do
@@ -160,7 +161,7 @@ while read -r label table audio kind want; do
 done <<<"$SIGNAL_CASES"
 
 # Standard error a terminal: no box, the game ends by itself.
-(cd "$WORK/run" && SDL_AUDIODRIVER=dummy timeout 20 script -qec "'$GAME' </dev/null" /dev/null >"$WORK/tty.log" 2>&1)
+(cd "$WORK/run" && SDL_AUDIODRIVER=dummy timeout 20 script -qec "$EMULATOR_WORDS'$GAME' </dev/null" /dev/null >"$WORK/tty.log" 2>&1)
 code=$?
 [ "$code" = 100 ] || fail "at a terminal: exit code $code, not 100 (124: a box waited)"
 grep -q 'Runtime error 100 ' "$WORK/tty.log" || fail "at a terminal: no report"

@@ -10,6 +10,7 @@
 set -u
 BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 RUNNER="$BUILD_DIR/blockwell-script"
+source "$(dirname "$0")/lib/emulator.sh"
 WORK=$(mktemp -d /tmp/blockwell-module_test-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 status=0
@@ -24,7 +25,7 @@ check() { # WHAT REASON (endless.mod is already made)
   local what=$1 reason=$2
   rm -f "$WORK/title.png"
   cp "$BUILD_DIR/his.dat" "$WORK/his.dat"
-  (cd "$WORK" && timeout 20 "$RUNNER" title.txt </dev/null >out.log 2>err.log)
+  (cd "$WORK" && timeout 20 "${EMULATOR[@]}" "$RUNNER" title.txt </dev/null >out.log 2>err.log)
   local code=$?
   [ "$code" = 0 ] || fail "$what: exit code $code (124: it hung)"
   grep -qx 'Not a mod' "$WORK/out.log" || fail "$what: no 'Not a mod'"

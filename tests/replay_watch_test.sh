@@ -10,6 +10,7 @@ set -u
 BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 NAME=replay_watch_test
 source "$(dirname "$0")/lib/xserver.sh"
+source "$(dirname "$0")/lib/emulator.sh"
 x_require
 command -v import >/dev/null || x_missing "ImageMagick is not installed (apt-get install imagemagick)"
 status=0
@@ -29,23 +30,23 @@ cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/run/"
   for i in $(seq 12); do printf 'key Left\nwait 300\nkey Up\nwait 600\nkey Right\nwait 900\nkey 2\nwait 400\n'; done
   printf 'wait 20000\n'
 } >"$WORK/run/game.txt"
-(cd "$WORK/run" && "$BUILD_DIR/blockwell-script" game.txt >/dev/null 2>&1)
+(cd "$WORK/run" && "${EMULATOR[@]}" "$BUILD_DIR/blockwell-script" game.txt >/dev/null 2>&1)
 REPLAY=$(ls "$WORK"/run/replays/*.bwreplay 2>/dev/null | head -1)
 [ -n "$REPLAY" ] || { echo "$NAME: FAIL: no replay was kept"; exit 1; }
 
 x_start
 for path in software renderer; do
   for tick in 30 120 260; do
-    "$BUILD_DIR/blockwell-script" --verify --snap-at "$tick" "$WORK/snap.png" "$REPLAY" >/dev/null
+    "${EMULATOR[@]}" "$BUILD_DIR/blockwell-script" --verify --snap-at "$tick" "$WORK/snap.png" "$REPLAY" >/dev/null
     convert "$WORK/snap.png" -depth 8 "$WORK/snap.ppm"
-    (cd "$WORK/run" && BLOCKWELL_PICTURE=$path SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/blockwell" --watch \
+    (cd "$WORK/run" && BLOCKWELL_PICTURE=$path SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" --watch \
       --pause-at "$tick" "$REPLAY" </dev/null >"$WORK/out.log" 2>"$WORK/err.log") &
     GAME_PID=$!
     WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^blockwell$' 2>/dev/null | head -1)
     [ -n "$WINDOW" ] || { fail "$path, tick $tick: no window"; continue; }
     # The opening takes three seconds, the ticks 55 ms each: then it stands.
     wrong=""
-    for _ in $(seq 120); do
+    for _ in $(seq $((120 * EMULATOR_PATIENCE))); do
       timeout 10 import -silent -window "$WINDOW" -depth 8 "$WORK/window.ppm" 2>/dev/null &&
         wrong=$("$WORK/compare" "$WORK/window.ppm" "$WORK/snap.ppm") && [ "$wrong" = 0 ] && break
       sleep 0.25
@@ -73,15 +74,15 @@ for path in software renderer; do
 done
 
 # At 8 times its pace, to its end: the same verdict as the headless one.
-want=$("$BUILD_DIR/blockwell-script" --verify "$REPLAY")
-(cd "$WORK/run" && SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/blockwell" --watch "$REPLAY" </dev/null \
+want=$("${EMULATOR[@]}" "$BUILD_DIR/blockwell-script" --verify "$REPLAY")
+(cd "$WORK/run" && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" --watch "$REPLAY" </dev/null \
   >"$WORK/out.log" 2>"$WORK/err.log") &
 GAME_PID=$!
 WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^blockwell$' 2>/dev/null | head -1)
 if [ -n "$WINDOW" ]; then
   sleep 0.5
   for _ in 1 2 3; do xdotool key --window "$WINDOW" Right; sleep 0.1; done
-  for _ in $(seq 600); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq $((600 * EMULATOR_PATIENCE))); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
   wait "$GAME_PID"
   code=$?
   GAME_PID=""

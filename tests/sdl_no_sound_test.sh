@@ -10,12 +10,13 @@ set -u
 BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 NAME=sdl_no_sound_test
 source "$(dirname "$0")/lib/xserver.sh"
+source "$(dirname "$0")/lib/emulator.sh"
 x_require
 cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
 
 x_start
 
-(cd "$WORK" && SDL_AUDIODRIVER=no-such-driver exec "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
+(cd "$WORK" && SDL_AUDIODRIVER=no-such-driver exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
 GAME_PID=$!
 status=0
 # The box has no window class (xdotool finds no name on it); the game's

@@ -59,3 +59,4 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 
 std::string ScriptRunner() { return std::string(BLOCKWELL_BINARY_DIR) + "/blockwell-script"; }
 std::string SourceDir() { return BLOCKWELL_SOURCE_DIR; }
+std::string ProgramCommand(const std::string& path) { return std::string(BLOCKWELL_EMULATOR) + "'" + path + "'"; }

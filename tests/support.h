@@ -59,3 +59,8 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // Paths of the build.
 std::string ScriptRunner();
 std::string SourceDir();
+
+// The shell words that start the build's program at PATH: the path quoted,
+// behind the emulator that runs the build's programs here when they are for
+// another machine (a cross build's CMAKE_CROSSCOMPILING_EMULATOR).
+std::string ProgramCommand(const std::string& path);

@@ -12,6 +12,7 @@
 set -u
 BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 NAME=table_sharing_test
+source "$(dirname "$0")/lib/emulator.sh"
 command -v setpriv >/dev/null || { echo "$NAME: setpriv is not installed (util-linux)"; exit 1; }
 WORK=$(mktemp -d /tmp/blockwell-$NAME-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
@@ -53,7 +54,7 @@ done
 
 as_nobody() { # FOLDER: runs the game there as nobody, sets CODE
   (cd "$1" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
-     ${ASAN_OPTIONS:+env ASAN_OPTIONS="$ASAN_OPTIONS"} "$WORK/blockwell-script" "$WORK/game.txt" \
+     ${ASAN_OPTIONS:+env ASAN_OPTIONS="$ASAN_OPTIONS"} "${EMULATOR[@]}" "$WORK/blockwell-script" "$WORK/game.txt" \
      </dev/null >"$WORK/out.log" 2>"$WORK/err.log")
   CODE=$?
 }

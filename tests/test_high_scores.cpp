@@ -438,7 +438,7 @@ TEST_F(HighScoreStartUpTest, AReadOnlyTableEndsTheProgramWithFive) {
 TEST_F(HighScoreStartUpTest, TheWholeProgramStopsWithoutATable) {
   std::string script = dir_.File("run.txt");
   WriteFileBytes(script, Bytes{'k', 'e', 'y', ' ', 'a', '\n'});
-  CommandResult r = RunCommand("cd '" + dir_.Path() + "' && '" + ScriptRunner() + "' run.txt");
+  CommandResult r = RunCommand("cd '" + dir_.Path() + "' && " + ProgramCommand(ScriptRunner()) + " run.txt");
   EXPECT_EQ(r.Code, 2);
   EXPECT_NE(r.Output.find("error 2"), std::string::npos) << r.Output;
 }

@@ -395,7 +395,7 @@ TEST_F(MenuTest, TheProgramLeavesThroughExit) {
   // Keys typed while the title is still up would be dropped by the menu.
   std::string script = "key Space\nwait 3000\nkey Up\nwait 100\nkey Enter\n";
   WriteFileBytes(dir.File("exit.txt"), std::vector<uint8_t>(script.begin(), script.end()));
-  CommandResult r = RunCommand("cd '" + dir.Path() + "' && '" + ScriptRunner() + "' exit.txt");
+  CommandResult r = RunCommand("cd '" + dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " exit.txt");
   EXPECT_EQ(r.Code, 1) << r.Output;
   EXPECT_EQ(ReadFileBytes(dir.File("his.dat")), BlankHighScoreFile());
 }
@@ -413,7 +413,7 @@ TEST_F(MenuTest, AGameGoesRoundToTheTitleAndTheMenuAgain) {
       "wait 60000\nkey x\nwait 5000\nkey x\nwait 5000\nkey x\nwait 5000\nkey x\nwait 5000\n"
       "key Up\nwait 100\nkey Enter\n";
   WriteFileBytes(dir.File("cycle.txt"), std::vector<uint8_t>(script.begin(), script.end()));
-  CommandResult r = RunCommand("cd '" + dir.Path() + "' && '" + ScriptRunner() + "' cycle.txt");
+  CommandResult r = RunCommand("cd '" + dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " cycle.txt");
   EXPECT_EQ(r.Code, 1) << r.Output;
   // Saved after the game: the bytes past the table are gone.
   EXPECT_EQ(ReadFileBytes(dir.File("his.dat")), BlankHighScoreFile());

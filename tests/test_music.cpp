@@ -347,9 +347,11 @@ TEST_F(MusicTest, DevicePromptAnswers) {
 
 // ---- The composed module ----------------------------------------------------------
 
+// In a cross build the build's endless.mod comes from the build machine's
+// composer, so this also shows that both machines compose the same bytes.
 TEST(ComposedModule, IsTheSameOnEveryRun) {
   TempDir dir;
-  std::string composer = std::string(BLOCKWELL_BINARY_DIR) + "/compose-mod";
+  std::string composer = ProgramCommand(std::string(BLOCKWELL_BINARY_DIR) + "/compose-mod");
   ASSERT_EQ(RunCommand(composer + " " + dir.File("a.mod")).Code, 0);
   ASSERT_EQ(RunCommand(composer + " " + dir.File("b.mod")).Code, 0);
   std::vector<uint8_t> a = ReadFileBytes(dir.File("a.mod"));
@@ -408,7 +410,7 @@ TEST(ComposedModule, RunsOverNinetySecondsAndJumpsBackToTheStart) {
 TEST(MusicProgram, NoSoundChoiceEndsTheScriptRunnerWithCodeOne) {
   TempDir dir;
   std::ofstream(dir.File("s.txt")) << "device 255\n";
-  CommandResult run = RunCommand("cd '" + dir.Path() + "' && '" + ScriptRunner() + "' s.txt");
+  CommandResult run = RunCommand("cd '" + dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " s.txt");
   EXPECT_EQ(run.Code, 1) << run.Output;
   EXPECT_EQ(run.Output.find("Not a mod"), std::string::npos) << run.Output;
 }

@@ -56,7 +56,7 @@ TEST(ProgramTest, AnUnusableHighScoreFileEndsTheProgramBeforeThePictureOpens) {
 
 TEST(ProgramTest, TheRunTimeErrorReportNamesTheNumber) {
   TempDir dir;
-  CommandResult r = RunCommand("cd '" + dir.Path() + "' && '" + ScriptRunner() + "' /dev/null");
+  CommandResult r = RunCommand("cd '" + dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " /dev/null");
   EXPECT_EQ(r.Code, 2);
   EXPECT_NE(r.Output.find("Runtime error 2"), std::string::npos) << r.Output;
 }
@@ -70,7 +70,7 @@ TEST(ProgramTest, TheSameScriptTwiceGivesTheSamePicture) {
   WriteFileBytes(dir.File("s.txt"), std::vector<uint8_t>(script.begin(), script.end()));
   std::vector<std::vector<uint8_t>> pictures;
   for (int run = 0; run < 2; ++run) {
-    CommandResult r = RunCommand("cd '" + dir.Path() + "' && '" + ScriptRunner() + "' s.txt");
+    CommandResult r = RunCommand("cd '" + dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " s.txt");
     EXPECT_EQ(r.Code, 0) << r.Output;
     pictures.push_back(ReadFileBytes(dir.File("a.png")));
     pictures.push_back(ReadFileBytes(dir.File("b.png")));
@@ -95,7 +95,7 @@ TEST(ProgramTest, AWholeCycleSavesTheNewEntryAndEndsThroughExit) {
       "wait 9000\ntype ace\nkey Enter\nwait 2000\nsnap table.png\nkey Space\nwait 2000\nkey Space\n"
       "wait 1000\nkey Up\nwait 100\nkey Enter\n";
   WriteFileBytes(dir.File("cycle.txt"), std::vector<uint8_t>(script.begin(), script.end()));
-  CommandResult r = RunCommand("cd '" + dir.Path() + "' && '" + ScriptRunner() + "' cycle.txt");
+  CommandResult r = RunCommand("cd '" + dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " cycle.txt");
   EXPECT_EQ(r.Code, 1) << r.Output;
   std::vector<uint8_t> saved = ReadFileBytes(dir.File("his.dat"));
   ASSERT_EQ(saved.size(), 170u);

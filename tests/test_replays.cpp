@@ -47,7 +47,7 @@ struct GameRun {
     WriteFileBytes(Dir.File("his.dat"), TableAnyGameEnters());
     WriteFileBytes(Dir.File("endless.mod"), ReadFileBytes(std::string(BLOCKWELL_BINARY_DIR) + "/endless.mod"));
     WriteFileBytes(Dir.File("game.txt"), Bytes(script.begin(), script.end()));
-    Result = RunCommand("cd '" + Dir.Path() + "' && '" + ScriptRunner() + "' game.txt");
+    Result = RunCommand("cd '" + Dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " game.txt");
   }
   std::vector<std::string> Replays() const {
     std::vector<std::string> found;
@@ -59,7 +59,7 @@ struct GameRun {
   }
 };
 
-CommandResult Verify(const std::string& args) { return RunCommand("'" + ScriptRunner() + "' --verify " + args); }
+CommandResult Verify(const std::string& args) { return RunCommand(ProgramCommand(ScriptRunner()) + " --verify " + args); }
 
 // A replay read into arrays of the test's own.
 struct Loaded {
@@ -118,8 +118,8 @@ TEST_F(ReplayTest, AGameKeptVerifiesWithItsFiguresAndName) {
                 replays[0].c_str(), long(f.Score), int(f.Lines), int(f.Level), int(f.Minutes), int(f.Seconds));
   EXPECT_EQ(v.Output, want);
   // And the desktop game's own command gives the same verdict, with no window.
-  const CommandResult game = RunCommand("'" + std::string(BLOCKWELL_BINARY_DIR) + "/blockwell' --verify " +
-                                        Quoted(replays[0]) + " </dev/null");
+  const CommandResult game = RunCommand(ProgramCommand(std::string(BLOCKWELL_BINARY_DIR) + "/blockwell") +
+                                        " --verify " + Quoted(replays[0]) + " </dev/null");
   EXPECT_EQ(game.Code, 0) << game.Output;
   EXPECT_EQ(game.Output, want);
 }
@@ -288,7 +288,7 @@ TEST_F(ReplayTest, TheNewestHundredAndTheTablesGamesAreKept) {
   WriteFileBytes(first.Dir.File("his.dat"), TableAnyGameEnters());
   const std::string script = GameScript(true);
   WriteFileBytes(first.Dir.File("game.txt"), Bytes(script.begin(), script.end()));
-  const CommandResult again = RunCommand("cd '" + first.Dir.Path() + "' && '" + ScriptRunner() + "' game.txt");
+  const CommandResult again = RunCommand("cd '" + first.Dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " game.txt");
   const auto kept = first.Replays();
   // The newest hundred (99 old ones and the new game), and the two in the table.
   ASSERT_EQ(kept.size(), 102u) << again.Output;

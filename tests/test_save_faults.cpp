@@ -19,11 +19,13 @@ std::vector<uint8_t> Table(uint8_t fill) { return std::vector<uint8_t>(170, fill
 
 // Saves the two tables in turn, for ever, the way the game saves: the file
 // opened once, then each time locked and read again, ten 17-byte records
-// written, flushed and put in place, closed.
-[[noreturn]] void SaveForEver(const std::string& name) {
+// written, flushed and put in place, closed. A byte on READY says that the
+// first save begins.
+[[noreturn]] void SaveForEver(const std::string& name, int ready) {
   const std::vector<uint8_t> tables[2] = {Table(0x11), Table(0x22)};
   RecordFile f;
   if (RecordFileOpen(f, name.c_str()) != IoOk) _exit(2);
+  if (write(ready, "s", 1) != 1) _exit(9);
   uint8_t record[17];
   for (int turn = 0;; turn ^= 1) {
     if (RecordFileLock(f) != IoOk) _exit(3);
@@ -59,14 +61,25 @@ TEST(SaveFaults, AKilledSaveNeverTearsTheTable) {
     // number other than the first at its end.
     std::set<ino_t> inodes;
     for (int i = 0; i < 1000; ++i) {
+      int ready[2];
+      ASSERT_EQ(pipe(ready), 0);
       pid_t child = fork();
       ASSERT_GE(child, 0);
-      if (child == 0) SaveForEver(name);
-      // Let it run somewhere between nothing and a few saves.
+      if (child == 0) {
+        close(ready[0]);
+        SaveForEver(name, ready[1]);
+      }
+      close(ready[1]);
+      // Let it run somewhere between nothing and a few saves, counted from
+      // its first save: the child's start alone may take longer than that
+      // (under an emulator several times over).
+      char began = 0;
+      const bool saving = read(ready[0], &began, 1) == 1;
+      close(ready[0]);
       struct timespec pause {
         0, long(random() % 3000) * 1000
       };
-      nanosleep(&pause, nullptr);
+      if (saving) nanosleep(&pause, nullptr);
       kill(child, SIGKILL);
       int status = 0;
       waitpid(child, &status, 0);

@@ -31,7 +31,7 @@ TEST(ScriptTest, EveryCommandIsReadAndABadLineIsNamed) {
 TEST(ScriptTest, ABadLineIsRejectedWithItsNumber) {
   TempDir dir;
   WriteFileBytes(dir.File("bad.txt"), {'w', 'a', 'i', 't', ' ', '1', '\n', 'j', 'u', 'm', 'p', '\n'});
-  CommandResult r = RunCommand("cd '" + dir.Path() + "' && '" + ScriptRunner() + "' bad.txt");
+  CommandResult r = RunCommand("cd '" + dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " bad.txt");
   EXPECT_EQ(r.Code, 64);
   EXPECT_NE(r.Output.find("line 2"), std::string::npos) << r.Output;
 }

@@ -12,6 +12,7 @@ set -u
 BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 NAME=wayland_test
 source "$(dirname "$0")/lib/xserver.sh"
+source "$(dirname "$0")/lib/emulator.sh"
 x_require
 command -v weston >/dev/null || x_missing "weston is not installed (apt-get install weston)"
 command -v convert >/dev/null || x_missing "ImageMagick is not installed (apt-get install imagemagick)"
@@ -43,9 +44,10 @@ lit() {
     convert "$WORK/$1.png" -colorspace Gray -threshold 4% -format '%[fx:mean]' info: 2>/dev/null
 }
 
-# Waits up to 10 s for weston's output to show a lit share between $2 and $3.
+# Waits up to 10 s (under an emulator longer) for weston's output to show a
+# lit share between $2 and $3.
 wait_lit() {
-  for _ in $(seq 40); do
+  for _ in $(seq $((40 * EMULATOR_PATIENCE))); do
     sleep 0.25
     share=$(lit "$1")
     [ -n "$share" ] && awk "BEGIN {exit !($share > $2 && $share < $3)}" && return 0
@@ -58,7 +60,7 @@ wait_lit() {
 for path in "" renderer; do
   rm -f "$WORK/trace"
   (cd "$WORK" && exec env -u DISPLAY XDG_RUNTIME_DIR="$RUNTIME" WAYLAND_DISPLAY="$SOCKET" SDL_VIDEODRIVER=wayland \
-    SDL_AUDIODRIVER=dummy BLOCKWELL_PICTURE="$path" BLOCKWELL_TRACE="$WORK/trace" "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
+    SDL_AUDIODRIVER=dummy BLOCKWELL_PICTURE="$path" BLOCKWELL_TRACE="$WORK/trace" "${EMULATOR[@]}" "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
   GAME_PID=$!
 
   # The title: blue letters on black, a small part of the screen lit.

@@ -15,6 +15,7 @@ set -u
 BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 NAME=window_options_test
 source "$(dirname "$0")/lib/xserver.sh"
+source "$(dirname "$0")/lib/emulator.sh"
 x_require
 command -v openbox >/dev/null || x_missing "openbox is not installed (apt-get install openbox)"
 GAME="$BUILD_DIR/blockwell"
@@ -22,11 +23,11 @@ status=0
 fail() { echo "$NAME: FAIL: $1"; status=1; }
 
 # ---- Before any window: the options that end the program at once.
-"$GAME" --help >"$WORK/help.out" 2>"$WORK/help.err"
+"${EMULATOR[@]}" "$GAME" --help >"$WORK/help.out" 2>"$WORK/help.err"
 [ $? = 0 ] && grep -q -- '--sound-device' "$WORK/help.out" && [ ! -s "$WORK/help.err" ] || fail "--help"
-"$GAME" --version >"$WORK/version.out" 2>&1
+"${EMULATOR[@]}" "$GAME" --version >"$WORK/version.out" 2>&1
 [ $? = 0 ] && grep -qx 'blockwell [0-9.]*' "$WORK/version.out" || fail "--version: $(cat "$WORK/version.out")"
-DISPLAY=:9999 "$GAME" --full-screen >"$WORK/bad.out" 2>"$WORK/bad.err"
+DISPLAY=:9999 "${EMULATOR[@]}" "$GAME" --full-screen >"$WORK/bad.out" 2>"$WORK/bad.err"
 code=$?
 [ "$code" = 64 ] || fail "an unknown option ended with $code, not 64"
 [ ! -s "$WORK/bad.out" ] && grep -q "unknown option '--full-screen'" "$WORK/bad.err" && grep -q '^Usage:' "$WORK/bad.err" ||
@@ -35,9 +36,9 @@ grep -q 'display' "$WORK/bad.err" && fail "the game tried to open a window after
 mkdir -p "$WORK/quiet" && cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/quiet/"
 # On a terminal the question would be asked; script(1) gives it one.
 if command -v script >/dev/null; then
-  (cd "$WORK/quiet" && script -qec "'$GAME' --sound-device 255" /dev/null >"$WORK/quiet.out" 2>&1)
+  (cd "$WORK/quiet" && script -qec "$EMULATOR_WORDS'$GAME' --sound-device 255" /dev/null >"$WORK/quiet.out" 2>&1)
 else
-  (cd "$WORK/quiet" && "$GAME" --sound-device 255 </dev/null >"$WORK/quiet.out" 2>&1)
+  (cd "$WORK/quiet" && "${EMULATOR[@]}" "$GAME" --sound-device 255 </dev/null >"$WORK/quiet.out" 2>&1)
 fi
 code=$?
 [ "$code" = 1 ] || fail "--sound-device 255 ended with $code, not 1"
@@ -53,7 +54,7 @@ start_game() {
   shift
   mkdir -p "$dir" && cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$dir/"
   printf '\377\377\377\377' | dd of="$dir/his.dat" bs=1 seek=$((17 * 9 + 8)) conv=notrunc status=none
-  (cd "$dir" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec ${GAME_WRAP:+"$GAME_WRAP"} "$GAME" --sound-device 1 "$@" </dev/null >out.log 2>err.log) &
+  (cd "$dir" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec ${GAME_WRAP:+"$GAME_WRAP"} "${EMULATOR[@]}" "$GAME" --sound-device 1 "$@" </dev/null >out.log 2>err.log) &
   GAME_PID=$!
   WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^blockwell$' 2>/dev/null | head -1)
 }

@@ -17,6 +17,7 @@ BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 GAME="$BUILD_DIR/blockwell"
 NAME=window_test
 source "$(dirname "$0")/lib/xserver.sh"
+source "$(dirname "$0")/lib/emulator.sh"
 x_require
 [ -x "$GAME" ] || { echo "$NAME: $GAME not built"; exit 1; }
 
@@ -59,11 +60,11 @@ x_start
 # The game's folder: a blank table and the music, if it was made.
 GAME_DIR="$WORK/run"
 mkdir -p "$GAME_DIR"
-"$BUILD_DIR/make-blank-hisdat" "$GAME_DIR/his.dat" || { echo "window_test: no blank his.dat"; exit 1; }
+"${EMULATOR[@]}" "$BUILD_DIR/make-blank-hisdat" "$GAME_DIR/his.dat" || { echo "window_test: no blank his.dat"; exit 1; }
 [ -f "$BUILD_DIR/endless.mod" ] && cp "$BUILD_DIR/endless.mod" "$GAME_DIR/"
 
 start_game() {
-  (cd "$GAME_DIR" && exec env SDL_AUDIODRIVER=dummy "$GAME" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt") &
+  (cd "$GAME_DIR" && exec env SDL_AUDIODRIVER=dummy "${EMULATOR[@]}" "$GAME" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt") &
   GAME_PID=$!
   WINDOW=$(timeout 15 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
   if [ -z "$WINDOW" ]; then
@@ -160,7 +161,7 @@ fi
 # 4. No display: one line on stderr, an error code, no crash.
 # (SDL would fall back to drawing nowhere; the game must not.)
 (cd "$GAME_DIR" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
-  timeout 10 "$GAME" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt")
+  timeout 10 "${EMULATOR[@]}" "$GAME" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt")
 CODE=$?
 if [ "$CODE" = 0 ] || [ "$CODE" -ge 124 ]; then
   fail "without a display: exit code $CODE, wanted a plain error code"

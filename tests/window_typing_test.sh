@@ -10,6 +10,7 @@ set -u
 BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 NAME=window_typing_test
 source "$(dirname "$0")/lib/xserver.sh"
+source "$(dirname "$0")/lib/emulator.sh"
 x_require
 cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
 # A game lost at once scores nothing, which earns no place against a blank
@@ -18,7 +19,7 @@ printf '\377\377\377\377' | dd of="$WORK/his.dat" bs=1 seek=$((17 * 9 + 8)) conv
 
 x_start
 
-(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
+(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
 GAME_PID=$!
 WINDOW=$(timeout 20 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
 [ -n "$WINDOW" ] || { echo "$NAME: FAIL: no window"; exit 1; }

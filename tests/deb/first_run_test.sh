@@ -11,10 +11,15 @@
 # another screen (menu, game, table, the backgrounds) or a black window
 # below 0.1.
 #
-# Usage: bash first_run_test.sh DEB SOURCE_DIR
+# With SYSTEM, an arm64 system (tests/arm64/system.sh) for the arm64
+# package, the package is installed there with dpkg instead and run there
+# under qemu-user (tests/arm64/in_system.sh), its data folders shared.
+#
+# Usage: bash first_run_test.sh DEB SOURCE_DIR [SYSTEM]
 set -euo pipefail
 DEB=$(readlink -f "${1:?the .deb to run}")
 SOURCE_DIR=$(cd "${2:?source dir}" && pwd)
+SYSTEM=${3:-}
 TITLE_PICTURE="$SOURCE_DIR/docs/pictures/title.png"
 LEAST_LIKENESS=0.5
 # Lit or not, then closed with a disk of about three game pixels.
@@ -34,8 +39,22 @@ done
 FAILURES=0
 fail() { echo "$NAME: FAIL: $1"; FAILURES=$((FAILURES + 1)); }
 
-ROOT="$WORK/root"
-dpkg-deb -x "$DEB" "$ROOT"
+# ROOT: where the package's files are to be seen; RUN: the words that start
+# its command.
+if [ -z "$SYSTEM" ]; then
+  ROOT="$WORK/root"
+  dpkg-deb -x "$DEB" "$ROOT"
+  RUN=("$ROOT/usr/games/blockwell")
+else
+  # A copy of it: the one kept stays as it was made.
+  ROOT="$WORK/system"
+  cp -a "$SYSTEM" "$ROOT"
+  IN_SYSTEM=(bash "$SOURCE_DIR/tests/arm64/in_system.sh" --share "$WORK" "$ROOT")
+  cp "$DEB" "$WORK/package.deb"
+  "${IN_SYSTEM[@]}" dpkg -i "$WORK/package.deb" >"$WORK/dpkg.log" 2>&1 ||
+    { cat "$WORK/dpkg.log"; echo "$NAME: FAIL: dpkg did not install the package into $SYSTEM"; exit 1; }
+  RUN=("${IN_SYSTEM[@]}" /usr/games/blockwell)
+fi
 SHARED="$ROOT/usr/share/games/blockwell"
 x_start
 
@@ -44,7 +63,7 @@ x_start
 # its exit code and WINDOW to its window (empty when none showed).
 run_launcher() {
   (cd / && exec env -i PATH="/usr/bin:/bin" HOME="$WORK/home" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy "$@" \
-     "$ROOT/usr/games/blockwell" </dev/null >"$WORK/out.log" 2>"$WORK/err.log") &
+     "${RUN[@]}" </dev/null >"$WORK/out.log" 2>"$WORK/err.log") &
   GAME_PID=$!
   WINDOW=$(timeout 20 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -n 1 || true)
   if [ -z "$WINDOW" ]; then

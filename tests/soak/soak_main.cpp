@@ -46,8 +46,10 @@ int main(int argc, char** argv) {
   double hours = argc > 1 ? std::atof(argv[1]) : 10.0;
   char folder[] = "/tmp/blockwell-soak-XXXXXX";
   if (!mkdtemp(folder) || chdir(folder) != 0) return 2;
-  std::string make = std::string("'") + BLOCKWELL_BINARY_DIR + "/make-blank-hisdat' his.dat && cp '" +
-                     BLOCKWELL_BINARY_DIR + "/endless.mod' .";
+  // The build's blank table and music (which a cross build's own tools
+  // could make here only under its emulator).
+  std::string make =
+      std::string("cp '") + BLOCKWELL_BINARY_DIR + "/his.dat' '" + BLOCKWELL_BINARY_DIR + "/endless.mod' .";
   if (std::system(make.c_str()) != 0) return 2;
 
   SetWayOut(LeaveProgram);
