@@ -70,5 +70,21 @@ run_launcher
 [ "$CODE" = 1 ] || fail "the second run ended with $CODE, not 1"
 cmp -s "$DATA/his.dat" "$WORK/mine.dat" || fail "the second run changed the player's table"
 
+# A replay named from the folder the command is started in (the launcher
+# starts the game in the player's own): verified there, and the game's
+# replays kept beside the player's table.
+mkdir -p "$WORK/mine"
+printf 'replays on\nwait 1500\nkey Enter\nwait 1000\nkey Enter\nwait 9000\nkey 2\nwait 60000\n' >"$WORK/mine/game.txt"
+cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/mine/"
+(cd "$WORK/mine" && "${EMULATOR[@]}" "$BUILD_DIR/blockwell-script" game.txt >/dev/null 2>&1)
+mv "$WORK"/mine/replays/*.bwreplay "$WORK/mine/game.bwreplay" 2>/dev/null || fail "no replay to verify"
+verdict=$(cd "$WORK/mine" && env -i PATH="/usr/bin:/bin" HOME="$WORK/home" "$PREFIX/bin/blockwell" --verify game.bwreplay 2>&1)
+code=$?
+[ "$code" = 0 ] || fail "--verify through the launcher ended with $code: $verdict"
+case $verdict in
+  "$WORK/mine/game.bwreplay: score "*": verified") ;;
+  *) fail "--verify through the launcher said: $verdict" ;;
+esac
+
 if [ "$FAILURES" -gt 0 ]; then echo "install_test: $FAILURES failure(s)"; exit 1; fi
 echo "install_test: passed"

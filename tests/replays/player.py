@@ -1,0 +1,329 @@
+#!/usr/bin/env python3
+"""A player for blockwell's real window, for recording the replays the tests
+verify: it looks at the window as a player's eye does (xdotool and
+ImageMagick's import against an X server), finds the well and the falling
+piece in the picture, chooses where the piece goes by the usual heuristic
+(low and even, no holes, rows completed) and presses the keys a player would.
+
+    player.py WINDOW --name NAME [--pause-after PIECES]
+              [--away-after PIECES --away-seconds S] [--drops-only]
+              [--no-drop] [--empty-column C] [--start-level L]
+
+It plays from the title: a key, the menu's START LEVEL set by Right presses,
+START, then piece after piece until the game is lost, the name, the table;
+then it leaves the program by closing the window. The game keeps each game as
+a replay in replays/ of its folder.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
+
+
+def shapes():
+    """The game's own table of pieces: kind -> rotation (1..4) -> four (dx, dy)."""
+    text = open(os.path.join(SOURCE, "src", "data", "shapes.cpp")).read()
+    table = text[text.index("PieceShapeTable"):]
+    table = table[:table.index("};")]
+    kinds = []
+    for line in table.splitlines():
+        rots = re.findall(r"R\(([-\d, ]+)\)", line)
+        if len(rots) != 4:
+            continue
+        kinds.append([[tuple(map(int, r.split(",")))[i:i + 2] for i in range(0, 8, 2)] for r in rots])
+    assert len(kinds) == 8, "the table of pieces was not found"
+    return kinds
+
+
+SHAPES = shapes()
+
+
+class Window:
+    def __init__(self, wid):
+        self.wid = wid
+
+    def key(self, *names):
+        subprocess.run(["xdotool", "key", "--window", self.wid, *names], check=False)
+
+    def picture(self):
+        """The window's picture as rows of (r, g, b), and its size."""
+        out = subprocess.run(["import", "-silent", "-window", self.wid, "-depth", "8", "ppm:-"],
+                             capture_output=True, timeout=10).stdout
+        parts = out.split(maxsplit=4)
+        w, h = int(parts[1]), int(parts[2])
+        return parts[4], w, h
+
+    def game_pixels(self):
+        """The 320 x 200 game pixels, sampled at their centres in the 4:3 picture."""
+        data, ww, wh = self.picture()
+        if ww * 3 >= wh * 4:
+            h = wh
+            w = min(ww, (wh * 4 + 1) // 3)
+        else:
+            w = ww
+            h = min(wh, (ww * 3 + 2) // 4)
+        x0, y0 = (ww - w) // 2, (wh - h) // 2
+
+        def at(x, y):
+            wx = x0 + ((2 * x + 1) * w) // 640
+            wy = y0 + ((2 * y + 1) * h) // 400
+            i = (wy * ww + wx) * 3
+            return data[i], data[i + 1], data[i + 2]
+        return at
+
+
+def cells(at):
+    """The well's cells as the picture shows them: (column 1..10, row 0..18) not black."""
+    full = set()
+    for c in range(1, 11):
+        for r in range(19):
+            if at(10 * c + 93, 10 * r + 3) != (0, 0, 0):
+                full.add((c, r))
+    return full
+
+
+def counters(at):
+    """The piece counters beside the well: one goes up at every landing but a
+    bomb's."""
+    return tuple(at(x, y) for y in range(88, 188, 2) for x in range(49, 77, 2))
+
+
+def in_a_game(at):
+    """The well's walls are there (colour 10, light green in the default palette)."""
+    return all(at(95, y) == at(95, 100) and at(95, 100) != (0, 0, 0) for y in (20, 100, 180)) and \
+        at(205, 100) == at(95, 100)
+
+
+def piece_cells(kind, rot, col, row):
+    """The cells of a piece whose box stands at column offset col (X / 10) and row (Y / 10)."""
+    return {(col + dx + 1, row + dy) for dx, dy in SHAPES[kind][rot - 1]}
+
+
+def find_piece(falling):
+    # The cells of one piece, whatever its kind, rotation and place.
+    """The kind, rotation and place of the falling piece's cells; None when they are no piece."""
+    n = len(falling)
+    for kind in range(8):
+        for rot in range(1, 5):
+            offsets = SHAPES[kind][rot - 1]
+            if len(set(offsets)) != n:
+                continue
+            c0, r0 = min(falling)
+            for dx, dy in offsets:
+                col, row = c0 - dx - 1, r0 - dy
+                if piece_cells(kind, rot, col, row) == falling:
+                    return kind, rot, col, row
+    return None
+
+
+def locate(everything, kind, near):
+    """The falling piece among the cells: of its kind, in any rotation, near
+    where it was (col, row); with the cells that are the well then."""
+    col0, row0 = near
+    for row in range(row0, min(row0 + 6, 19)):
+        for col in sorted(range(col0 - 4, col0 + 5), key=lambda c: abs(c - col0)):
+            for rot in range(1, 5):
+                piece = piece_cells(kind, rot, col, row)
+                if piece <= everything:
+                    return (kind, rot, col, row), everything - piece
+    return None, None
+
+
+def lands(well, kind, rot, col):
+    """Where the piece comes to rest dropped from the top at col, or None."""
+    row = 0
+    cells_now = piece_cells(kind, rot, col, row)
+    if any(c < 1 or c > 10 or (c, r) in well for c, r in cells_now):
+        return None
+    while True:
+        below = {(c, r + 1) for c, r in cells_now}
+        if any(r > 18 or (c, r) in well for c, r in below):
+            return cells_now
+        cells_now = below
+
+
+def score(well):
+    heights = []
+    holes = 0
+    for c in range(1, 11):
+        top = next((r for r in range(19) if (c, r) in well), 19)
+        heights.append(19 - top)
+        holes += sum(1 for r in range(top, 19) if (c, r) not in well)
+    bumps = sum(abs(a - b) for a, b in zip(heights, heights[1:]))
+    return -0.51 * sum(heights) - 0.36 * holes - 0.18 * bumps
+
+
+def clear(well):
+    full = [r for r in range(19) if all((c, r) in well for c in range(1, 11))]
+    if not full:
+        return well, 0
+    kept = set()
+    for c, r in well:
+        if r in full:
+            continue
+        kept.add((c, r + sum(1 for f in full if f > r)))
+    return kept, len(full)
+
+
+def plan(well, kind, drops_only, empty_column=0):
+    """The rotation and column offset of the best place for the piece (none
+    in empty_column, so that no row is ever completed)."""
+    if drops_only:
+        return 1, None
+    best = None
+    for rot in range(1, 5):
+        for col in range(-3, 11):
+            rest = lands(well, kind, rot, col)
+            if rest is None or any(c == empty_column for c, _ in rest):
+                continue
+            after, lines = clear(well | rest)
+            value = score(after) + 0.76 * lines
+            if best is None or value > best[0]:
+                best = (value, rot, col)
+    return (best[1], best[2]) if best else (1, None)
+
+
+def wait_for(window, test, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        at = window.game_pixels()
+        if test(at):
+            return at
+        time.sleep(0.05)
+    return None
+
+
+def play(window, args):
+    # The title, then the menu: START LEVEL (the pointer's third entry down) raised.
+    time.sleep(2)
+    window.key("space")
+    time.sleep(1.5)
+    if args.start_level:
+        for _ in range(3):
+            window.key("Down")
+            time.sleep(0.15)
+        for _ in range(args.start_level):
+            window.key("Right")
+            time.sleep(0.15)
+        for _ in range(3):
+            window.key("Up")
+            time.sleep(0.15)
+    window.key("Return")
+    if not wait_for(window, in_a_game, 10):
+        sys.exit("player: the game screen did not come")
+    time.sleep(3.2)  # the screen's opening
+    well = set()
+    pieces = 0
+    first = True
+    while True:
+        # A new piece at its entry: the top left corner for a game's first,
+        # the middle for every other, a row or two down if it fell meanwhile.
+        found = None
+        end = time.time() + 30
+        while time.time() < end and not found:
+            at = window.game_pixels()
+            if not in_a_game(at):
+                break
+            everything = cells(at)
+            for row in range(0, 4):
+                for kind in range(8):
+                    piece = piece_cells(kind, 1, 0 if first else 5, row)
+                    if piece <= everything and not piece & well:
+                        found = (kind, 1, 0 if first else 5, row)
+                        break
+                if found:
+                    break
+            if not found:
+                time.sleep(0.05)
+        if not found:
+            break
+        first = False
+        kind, rot, col, row = found
+        target_rot, target_col = plan(well, kind, args.drops_only, args.empty_column)
+        for _ in range((target_rot - rot) % 4):
+            window.key("Up")
+        # Closed loop: the piece as it stands now, moved one column at a time.
+        near = (col, row)
+        for _ in range(14):
+            at = window.game_pixels()
+            everything = cells(at)
+            now = find_piece(everything - well)
+            if not now:
+                now, settled = locate(everything, kind, near)
+                if now:
+                    well = settled
+            if not now or target_col is None or now[2] == target_col:
+                break
+            near = (now[2], now[3])
+            window.key("Right" if now[2] < target_col else "Left")
+        pieces += 1
+        if args.pause_after and pieces == args.pause_after:
+            window.key("Escape")
+            time.sleep(3)
+            window.key("x")
+        if args.away_after and pieces == args.away_after:
+            subprocess.run(["xdotool", "windowminimize", window.wid], check=False)
+            time.sleep(args.away_seconds)
+            subprocess.run(["xdotool", "windowactivate", "--sync", window.wid], check=False)
+            time.sleep(0.5)
+        counted = counters(window.game_pixels())
+        if not args.no_drop:
+            window.key("2")
+        # The piece lands where it was dropped (or where it fell): a counter
+        # goes up (a bomb counts for none), the rows it completed go, and the
+        # next piece stands at the entry. The well is then what is on it, less
+        # that piece, once the picture holds still.
+        end = time.time() + (2 if not args.no_drop else 40)
+        while time.time() < end:
+            at = window.game_pixels()
+            if not in_a_game(at) or counters(at) != counted:
+                break
+            time.sleep(0.02)
+        last = None
+        for _ in range(200):
+            at = window.game_pixels()
+            if not in_a_game(at):
+                break
+            now = cells(at)
+            entry = next((piece_cells(k, 1, 5, r) for r in range(3) for k in range(8)
+                          if piece_cells(k, 1, 5, r) <= now), None)
+            if entry is not None and now == last:
+                well = now - entry
+                break
+            last = now
+            time.sleep(0.03)
+
+    # The lost game: the curtain, then the name entry (when the score earns a
+    # place), the table.
+    time.sleep(3)
+    window.key(*list(args.name))
+    window.key("Return")
+    time.sleep(2)
+    window.key("Return")
+    time.sleep(1)
+    return pieces
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("window")
+    parser.add_argument("--name", default="BOT")
+    parser.add_argument("--start-level", type=int, default=0)
+    parser.add_argument("--pause-after", type=int, default=0)
+    parser.add_argument("--away-after", type=int, default=0)
+    parser.add_argument("--away-seconds", type=float, default=5)
+    parser.add_argument("--drops-only", action="store_true")
+    parser.add_argument("--no-drop", action="store_true", help="steer, then let the piece fall by itself")
+    parser.add_argument("--empty-column", type=int, default=0, help="never fill this column: no row completes")
+    args = parser.parse_args()
+    pieces = play(Window(args.window), args)
+    print(f"player: {pieces} pieces")
+
+
+if __name__ == "__main__":
+    main()
