@@ -115,6 +115,12 @@ def main():
             else:
                 rows.append((name, value, "(for comparison)", "—", f"{total / lt_total:.2f}"))
 
+    on = [f.get(f"replays_on_{n}_total_cpu", nan) for n in (1, 2)]
+    off = [f.get(f"replays_off_{n}_total_cpu", nan) for n in (1, 2)]
+    rows.append(("game + X server, a game waiting for keys, kept as a replay and not (two runs each, alternating)",
+                 f"kept {on[0]:.2f} % and {on[1]:.2f} %, not kept {off[0]:.2f} % and {off[1]:.2f} % of a core",
+                 "recording costs nothing measurable", "—", f"{(on[0] + on[1]) / (off[0] + off[1]):.2f} kept to not"))
+
     for prefix, label in (("", chosen), ("renderer_", "renderer, forced")):
         for kind, what in (("whole", "every pixel changed"), ("piece", "a piece's rows changed"),
                            ("turn", "the game screen's colour cycle turned")):

@@ -214,6 +214,31 @@ game_run() {
 game_run "" ""
 game_run renderer_ renderer
 
+# ---- A game waiting for keys, kept as a replay and not, alternating ------------------------------------
+# Recording is the input log's few bytes a key and the checkpoint a second:
+# the same game with it and without it, twice each, in this run.
+game_waiting() {
+  local name=$1
+  shift
+  cd "$GAME_DIR" || exit 1
+  launch blockwell "$WORK/bw-$name" "${GAME_ENV[@]}" "$BUILD/blockwell" "$@"
+  GAME=$PID
+  WIN=$(game_window)
+  sleep 2
+  xdotool key --window "$WIN" space
+  sleep 3
+  xdotool key --window "$WIN" Return
+  sleep 4
+  measure_cpu "$name" "$GAME"
+  stop "$GAME"
+  cd "$SRC" || exit 1
+}
+say "blockwell: a game waiting for keys with and without its replay, ${SECONDS_EACH} s each, twice"
+for round in 1 2; do
+  game_waiting "replays_on_$round"
+  game_waiting "replays_off_$round" --no-replays
+done
+
 # ---- Key to screen ----------------------------------------------------------------------------------
 say "key to screen: 200 sideways moves"
 cd "$GAME_DIR" || exit 1

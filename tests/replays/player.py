@@ -7,7 +7,7 @@ piece in the picture, chooses where the piece goes by the usual heuristic
 
     player.py WINDOW --name NAME [--pause-after PIECES]
               [--away-after PIECES --away-seconds S] [--drops-only]
-              [--no-drop] [--empty-column C] [--start-level L]
+              [--no-drop] [--empty-column C] [--delay S] [--start-level L]
 
 It plays from the title: a key, the menu's START LEVEL set by Right presses,
 START, then piece after piece until the game is lost, the name, the table;
@@ -243,6 +243,13 @@ def play(window, args):
         if not found:
             break
         first = False
+        if args.delay:
+            # A slower player: the piece falls meanwhile.
+            time.sleep(args.delay)
+            at = window.game_pixels()
+            moved = find_piece(cells(at) - well)
+            if moved and moved[0] == found[0]:
+                found = moved
         kind, rot, col, row = found
         target_rot, target_col = plan(well, kind, args.drops_only, args.empty_column)
         for _ in range((target_rot - rot) % 4):
@@ -319,6 +326,7 @@ def main():
     parser.add_argument("--away-seconds", type=float, default=5)
     parser.add_argument("--drops-only", action="store_true")
     parser.add_argument("--no-drop", action="store_true", help="steer, then let the piece fall by itself")
+    parser.add_argument("--delay", type=float, default=0, help="seconds to look at each piece before moving it")
     parser.add_argument("--empty-column", type=int, default=0, help="never fill this column: no row completes")
     args = parser.parse_args()
     pieces = play(Window(args.window), args)

@@ -15,6 +15,8 @@
 #     Ctrl+C noticed while waiting;
 #   - blockwell.exe opens its window under Xvfb, shows the title, takes a
 #     key to the menu and writes a PNG on F12;
+#   - the table of replays recorded by real play verifies with both programs,
+#     and a replay kept on Windows verifies on Linux;
 #   - the zip holds what a player needs and no DLL, and LICENSES.txt with
 #     the notice of every library and run-time linked in.
 #
@@ -71,6 +73,7 @@ table_with_a_free_place() {
 source "$HERE/cycle_under_wine.sh"
 source "$HERE/record_files_under_wine.sh"
 source "$HERE/console_under_wine.sh"
+source "$HERE/replays_under_wine.sh"
 # The windowed game.
 if [ ! -f "$WIN/blockwell.exe" ]; then
   fail "window: no blockwell.exe in $WIN"

@@ -1,0 +1,30 @@
+#!/bin/bash
+# The table of replays recorded by real play (tests/fixtures/replays, made
+# by tests/replays/record.sh): each verifies with this build's game and its
+# headless runner, to the verdict and the figures recorded in verdicts.txt.
+#
+# Usage: bash replay_table_test.sh BUILD_DIR SOURCE_DIR
+set -u
+BUILD_DIR=$(cd "${1:?build dir}" && pwd)
+SOURCE_DIR=$(cd "${2:?source dir}" && pwd)
+NAME=replay_table_test
+source "$(dirname "$0")/lib/emulator.sh"
+FIXTURES="$SOURCE_DIR/tests/fixtures/replays"
+status=0
+fail() {
+  echo "$NAME: FAIL: $1"
+  status=1
+}
+cd "$FIXTURES" || exit 1
+files=$(ls *.bwreplay)
+[ -n "$files" ] || { echo "$NAME: FAIL: no replays in $FIXTURES"; exit 1; }
+for program in blockwell blockwell-script; do
+  # shellcheck disable=SC2086
+  out=$("${EMULATOR[@]}" "$BUILD_DIR/$program" --verify $files </dev/null 2>&1)
+  code=$?
+  [ "$code" = 0 ] || fail "$program: exit code $code"
+  [ "$out" = "$(cat verdicts.txt)" ] || fail "$program: the verdicts differ from verdicts.txt:
+$(diff <(echo "$out") verdicts.txt)"
+done
+[ "$status" = 0 ] && echo "$NAME: passed ($(echo "$files" | wc -w) replays)"
+exit $status

@@ -1,0 +1,32 @@
+# Sourced by tests/windows/run.sh: the table of replays recorded by real play
+# (tests/fixtures/replays) verifies with blockwell.exe and blockwell-script.exe
+# to the verdicts the native build gives (verdicts.txt), and a game the
+# Windows build keeps as a replay verifies with the native build.
+
+FIXTURES="$HERE/../fixtures/replays"
+want=$(cat "$FIXTURES/verdicts.txt")
+for program in blockwell.exe blockwell-script.exe; do
+  # The console's line ends are CR LF.
+  # shellcheck disable=SC2046
+  got=$(cd "$FIXTURES" && wine "$WIN/$program" --verify $(ls *.bwreplay) </dev/null 2>&1 | tr -d '\r')
+  if [ "$got" = "$want" ]; then
+    pass "replays: $program verifies the table"
+  else
+    fail "replays: $program: $(diff <(echo "$got") <(echo "$want") | head -5)"
+  fi
+done
+
+# A game kept on Windows, proved on Linux.
+mkdir -p "$WORK/replay-windows"
+table_with_a_free_place "$WORK/replay-windows/his.dat"
+cp "$NATIVE/endless.mod" "$HERE/whole_cycle.script" "$WORK/replay-windows/"
+(cd "$WORK/replay-windows" && { echo "replays on"; cat whole_cycle.script; } >kept.script &&
+  wine "$WIN/blockwell-script.exe" kept.script </dev/null >out.log 2>err.log)
+kept=$(ls "$WORK"/replay-windows/replays/*.bwreplay 2>/dev/null | head -1)
+if [ -z "$kept" ]; then
+  fail "replays: the Windows build kept no replay"
+elif ! verdict=$("$NATIVE/blockwell-script" --verify "$kept"); then
+  fail "replays: the Windows build's replay does not verify on Linux: $verdict"
+else
+  pass "replays: a game kept on Windows verifies on Linux"
+fi
