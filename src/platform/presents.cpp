@@ -35,7 +35,9 @@ void StartPicture(int64_t now) {
 void PresentPicture(int64_t now) {
   Soon = false;
   if (!PictureOpen()) return;
-  const bool all = Redraw || BackendPictureStale();
+  // Asked every time: a stale surface is made anew for this present.
+  const bool stale = BackendPictureStale();
+  const bool all = Redraw || stale;
   // The compare of the screen with what was shown is the whole cost when
   // nothing changed, and it is made once: the rows it finds are the ones
   // drawn.

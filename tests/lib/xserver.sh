@@ -1,8 +1,9 @@
 # Shared by the window tests: a private X server and the clean-up of what a
-# test started. Source it after setting NAME (the test's name for messages).
+# test started. Source it after opening.sh (NAME, WORK).
 #   x_require         Xvfb and xdotool, or skip (fail under CI)
 #   x_start           starts Xvfb on a free display and exports DISPLAY
-#   WORK              a scratch folder, removed at the end
+#   x_cleanup         what the test's end does: the game and the server
+#                     stopped, WORK removed (a test's own trap calls it)
 #   GAME_PID          set it to a started game: killed at the end if still there
 #   x_compare_helper  builds $WORK/compare, a window's picture against a snap
 
@@ -18,7 +19,6 @@ x_require() {
   command -v xdotool >/dev/null || x_missing "xdotool is not installed (apt-get install xdotool)"
 }
 
-WORK=$(mktemp -d "/tmp/blockwell-$NAME-XXXXXX")
 XVFB_PID=""
 GAME_PID=""
 # Each step on its own, and none may stop the rest: a test under "set -e"

@@ -13,17 +13,8 @@
 #   - the pictures folder is not made at start.
 #
 # Usage: bash launcher_env_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-NAME=launcher_env_test
-WORK=$(mktemp -d /tmp/blockwell-$NAME-XXXXXX)
+source "$(dirname "$0")/../lib/opening.sh" "$@"
 chmod 755 "$WORK"
-trap 'rm -rf "$WORK"' EXIT
-status=0
-fail() {
-  echo "$NAME: FAIL: $1"
-  status=1
-}
 
 PREFIX="$WORK/prefix"
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; exit 1; }
@@ -97,5 +88,4 @@ else
   echo "$NAME: no home at all: skipped (needs root and setpriv)"
 fi
 
-[ "$status" = 0 ] && echo "$NAME: passed"
-exit $status
+finish

@@ -4,17 +4,8 @@
 # headless runner, to the verdict and the figures recorded in verdicts.txt.
 #
 # Usage: bash replay_table_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-SOURCE_DIR=$(cd "${2:?source dir}" && pwd)
-NAME=replay_table_test
-source "$(dirname "$0")/lib/emulator.sh"
+source "$(dirname "$0")/../lib/opening.sh" "$@"
 FIXTURES="$SOURCE_DIR/tests/fixtures/replays"
-status=0
-fail() {
-  echo "$NAME: FAIL: $1"
-  status=1
-}
 cd "$FIXTURES" || exit 1
 files=$(ls *.bwreplay)
 [ -n "$files" ] || { echo "$NAME: FAIL: no replays in $FIXTURES"; exit 1; }
@@ -26,5 +17,5 @@ for program in blockwell blockwell-script; do
   [ "$out" = "$(cat verdicts.txt)" ] || fail "$program: the verdicts differ from verdicts.txt:
 $(diff <(echo "$out") verdicts.txt)"
 done
-[ "$status" = 0 ] && echo "$NAME: passed ($(echo "$files" | wc -w) replays)"
-exit $status
+[ "$status" = 0 ] && echo "$NAME: $(echo "$files" | wc -w) replays verified"
+finish

@@ -12,11 +12,8 @@
 # falls), and the steered pieces at the left.
 #
 # Usage: bash gamepad_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-NAME=gamepad_test
-source "$(dirname "$0")/lib/xserver.sh"
-source "$(dirname "$0")/lib/emulator.sh"
+source "$(dirname "$0")/../lib/opening.sh" "$@"
+source "$(dirname "$0")/../lib/xserver.sh"
 x_require
 command -v convert >/dev/null || x_missing "ImageMagick is not installed (apt-get install imagemagick)"
 DRIVE="$BUILD_DIR/blockwell-gamepad-drive"
@@ -36,8 +33,6 @@ WINDOW=$(timeout 20 xdotool search --sync --name '^blockwell$' 2>/dev/null | hea
 # passes a controller's events only to a window that has it.
 xdotool windowfocus "$WINDOW"
 
-status=0
-fail() { echo "$NAME: FAIL: $1"; status=1; }
 
 for _ in $(seq 300); do [ -e "$WORK/steered" ] && break; sleep 0.1; done
 if [ -e "$WORK/steered" ]; then
@@ -88,8 +83,5 @@ name=$(dd if="$WORK/his.dat" bs=1 skip=$((17 * 9 + 1)) count=7 status=none)
 [ "${b[12]:-}" = 0 ] && [ "${b[13]:-99}" -lt 40 ] ||
   fail "the game lasted ${b[12]:-?}:${b[13]:-?}: the second controller's drops did not count"
 [ -s "$WORK/err.log" ] && fail "stderr: $(head -3 "$WORK/err.log")"
-if [ "$status" != 0 ]; then
-  cat "$WORK/out.log"
-  exit 1
-fi
-echo "$NAME: passed"
+[ "$status" = 0 ] || cat "$WORK/out.log"
+finish

@@ -12,19 +12,11 @@
 # window manager's close button does (WM_DELETE_WINDOW).
 #
 # Usage: bash message_box_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
+source "$(dirname "$0")/../lib/opening.sh" "$@"
 GAME="$BUILD_DIR/blockwell"
-NAME=message_box_test
-source "$(dirname "$0")/lib/xserver.sh"
-source "$(dirname "$0")/lib/emulator.sh"
+source "$(dirname "$0")/../lib/xserver.sh"
 x_require
 command -v script >/dev/null || x_missing "script is not installed (apt-get install bsdutils)"
-status=0
-fail() {
-  echo "$NAME: FAIL: $1"
-  status=1
-}
 
 cat >"$WORK/box.c" <<'EOF_C'
 /* box find TITLE: prints the top-level window of that title, or fails.
@@ -166,5 +158,4 @@ code=$?
 [ "$code" = 100 ] || fail "at a terminal: exit code $code, not 100 (124: a box waited)"
 grep -q 'Runtime error 100 ' "$WORK/tty.log" || fail "at a terminal: no report"
 
-[ "$status" = 0 ] && echo "$NAME: passed"
-exit $status
+finish

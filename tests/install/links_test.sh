@@ -10,17 +10,7 @@
 # whose build/ holds this build's game, music and blank table.
 #
 # Usage: bash links_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-SOURCE_DIR=$(cd "${2:?source dir}" && pwd)
-NAME=links_test
-WORK=$(mktemp -d /tmp/blockwell-$NAME-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-status=0
-fail() {
-  echo "$NAME: FAIL: $1"
-  status=1
-}
+source "$(dirname "$0")/../lib/opening.sh" "$@"
 
 PREFIX="$WORK/prefix"
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; exit 1; }
@@ -83,5 +73,4 @@ while read -r way link want line; do
   grep -q 'cp:' "$WORK/err.log" && fail "$what: a table was copied through the link"
 done <<<"$CASES"
 
-[ "$status" = 0 ] && echo "$NAME: passed"
-exit $status
+finish

@@ -9,23 +9,13 @@
 #    so.
 #
 # Usage: bash table_sharing_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-NAME=table_sharing_test
-source "$(dirname "$0")/lib/emulator.sh"
+source "$(dirname "$0")/../lib/opening.sh" "$@"
 command -v setpriv >/dev/null || { echo "$NAME: setpriv is not installed (util-linux)"; exit 1; }
-WORK=$(mktemp -d /tmp/blockwell-$NAME-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
 chmod 0755 "$WORK"
 # The build may lie in a folder nobody cannot enter (a private scratch
 # folder): nobody runs a copy of its own.
 cp "$BUILD_DIR/blockwell-script" "$WORK/blockwell-script"
 chmod 0755 "$WORK/blockwell-script"
-status=0
-fail() {
-  echo "$NAME: FAIL: $1"
-  status=1
-}
 
 # Title, menu, START; drops until the well is full; the name "ab"; the table.
 {
@@ -96,5 +86,4 @@ else
   echo "$NAME: a read-only filesystem: skipped (needs root and unshare)"
 fi
 
-[ "$status" = 0 ] && echo "$NAME: passed"
-exit $status
+finish

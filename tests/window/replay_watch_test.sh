@@ -6,18 +6,10 @@
 # with the same verdict and figures as played at its own pace.
 #
 # Usage: bash replay_watch_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-NAME=replay_watch_test
-source "$(dirname "$0")/lib/xserver.sh"
-source "$(dirname "$0")/lib/emulator.sh"
+source "$(dirname "$0")/../lib/opening.sh" "$@"
+source "$(dirname "$0")/../lib/xserver.sh"
 x_require
 command -v import >/dev/null || x_missing "ImageMagick is not installed (apt-get install imagemagick)"
-status=0
-fail() {
-  echo "$NAME: FAIL: $1"
-  status=1
-}
 x_compare_helper
 
 # A game played on the headless machine and kept as a replay.
@@ -92,5 +84,4 @@ if [ -n "$WINDOW" ]; then
 else
   fail "at 8 times: no window"
 fi
-[ "$status" = 0 ] && echo "$NAME: passed"
-exit $status
+finish

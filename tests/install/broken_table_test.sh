@@ -6,17 +6,7 @@
 # whole table is left alone.
 #
 # Usage: bash broken_table_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-NAME=broken_table_test
-source "$(dirname "$0")/lib/emulator.sh"
-WORK=$(mktemp -d /tmp/blockwell-$NAME-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-status=0
-fail() {
-  echo "$NAME: FAIL: $1"
-  status=1
-}
+source "$(dirname "$0")/../lib/opening.sh" "$@"
 
 PREFIX="$WORK/prefix"
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; exit 1; }
@@ -50,5 +40,4 @@ run_launcher
 cmp -s "$DATA/his.dat" "$WORK/mine.dat" || fail "a whole table was touched"
 ls "$DATA" | grep -q broken && fail "a whole table was moved aside"
 
-[ "$status" = 0 ] && echo "$NAME: passed"
-exit $status
+finish

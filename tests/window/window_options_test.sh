@@ -11,16 +11,11 @@
 #     The play time is read from the table the lost game is saved to.
 #
 # Usage: bash window_options_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-NAME=window_options_test
-source "$(dirname "$0")/lib/xserver.sh"
-source "$(dirname "$0")/lib/emulator.sh"
+source "$(dirname "$0")/../lib/opening.sh" "$@"
+source "$(dirname "$0")/../lib/xserver.sh"
 x_require
 command -v openbox >/dev/null || x_missing "openbox is not installed (apt-get install openbox)"
 GAME="$BUILD_DIR/blockwell"
-status=0
-fail() { echo "$NAME: FAIL: $1"; status=1; }
 
 # ---- Before any window: the options that end the program at once.
 "${EMULATOR[@]}" "$GAME" --help >"$WORK/help.out" 2>"$WORK/help.err"
@@ -173,5 +168,4 @@ echo "$NAME: minimised and paused: $held s played, $held_sound bytes of sound me
   for f in full/window paused/before paused/after running/before running/after named/pictures/blockwell-0000; do
     [ -e "$WORK/$f.png" ] && cp "$WORK/$f.png" "$KEEP_PICTURES/$(echo "$f" | tr / -).png"
   done
-[ "$status" = 0 ] && echo "$NAME: passed"
-exit $status
+finish

@@ -6,11 +6,8 @@
 # input, the way a player's do.
 #
 # Usage: bash window_typing_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-NAME=window_typing_test
-source "$(dirname "$0")/lib/xserver.sh"
-source "$(dirname "$0")/lib/emulator.sh"
+source "$(dirname "$0")/../lib/opening.sh" "$@"
+source "$(dirname "$0")/../lib/xserver.sh"
 x_require
 cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
 # A game lost at once scores nothing, which earns no place against a blank
@@ -46,7 +43,6 @@ wait "$GAME_PID"
 code=$?
 GAME_PID=""
 
-status=0
 [ "$code" = 1 ] || { echo "$NAME: FAIL: exit code $code, not 1"; status=1; }
 if ! grep -q "TYPED]]" "$WORK/his.dat"; then
   echo "$NAME: FAIL: the typed name is not in his.dat"
@@ -54,5 +50,4 @@ if ! grep -q "TYPED]]" "$WORK/his.dat"; then
   status=1
 fi
 [ -s "$WORK/err.log" ] && { echo "$NAME: FAIL: stderr: $(head -3 "$WORK/err.log")"; status=1; }
-[ "$status" = 0 ] && echo "$NAME: passed"
-exit $status
+finish

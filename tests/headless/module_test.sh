@@ -7,17 +7,8 @@
 # hang; it measures nothing.
 #
 # Usage: bash module_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
+source "$(dirname "$0")/../lib/opening.sh" "$@"
 RUNNER="$BUILD_DIR/blockwell-script"
-source "$(dirname "$0")/lib/emulator.sh"
-WORK=$(mktemp -d /tmp/blockwell-module_test-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-status=0
-fail() {
-  echo "module_test: FAIL: $1"
-  status=1
-}
 
 printf 'wait 1000\nsnap title.png\n' >"$WORK/title.txt"
 
@@ -43,5 +34,4 @@ mkdir "$WORK/endless.mod"
 check "a folder" "not a plain file"
 check "no file" "no such file"
 
-[ "$status" = 0 ] && echo "module_test: passed"
-exit $status
+finish

@@ -5,15 +5,9 @@
 # music, opens the window there, and a table already there is never touched.
 #
 # Usage: bash install_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-
-NAME=install_test
-source "$(dirname "$0")/lib/xserver.sh"
-source "$(dirname "$0")/lib/emulator.sh"
+source "$(dirname "$0")/../lib/opening.sh" "$@"
+source "$(dirname "$0")/../lib/xserver.sh"
 x_require
-FAILURES=0
-fail() { echo "install_test: FAIL: $1"; FAILURES=$((FAILURES + 1)); }
 
 PREFIX="$WORK/prefix"
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; exit 1; }
@@ -86,5 +80,4 @@ case $verdict in
   *) fail "--verify through the launcher said: $verdict" ;;
 esac
 
-if [ "$FAILURES" -gt 0 ]; then echo "install_test: $FAILURES failure(s)"; exit 1; fi
-echo "install_test: passed"
+finish

@@ -9,9 +9,7 @@
 # server: reaching the name entry takes about twenty seconds of real play.
 #
 # Usage: bash signals_test.sh BUILD_DIR SOURCE_DIR [SIGNAL]
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-SOURCE_DIR=${2:?source dir}
+source "$(dirname "$0")/../lib/opening.sh" "$@"
 
 # signal  letters typed  what lands in his.dat
 CASES="
@@ -22,27 +20,24 @@ INT  Int INT]]]]
 "
 
 if [ -z "${3:-}" ]; then
-  LOGS=$(mktemp -d /tmp/blockwell-signals_test-XXXXXX)
-  trap 'rm -rf "$LOGS"' EXIT
+  LOGS=$WORK
   pids=()
   while read -r signal _; do
     [ -n "$signal" ] || continue
     bash "$0" "$BUILD_DIR" "$SOURCE_DIR" "$signal" >"$LOGS/$signal.log" 2>&1 &
     pids+=("$!:$signal")
   done <<<"$CASES"
-  status=0
   for entry in "${pids[@]}"; do
     wait "${entry%%:*}" || status=1
     cat "$LOGS/${entry#*:}.log"
   done
-  [ "$status" = 0 ] && echo "signals_test: passed"
-  exit $status
+  finish
 fi
 
 SIGNAL=$3
 read -r _ LETTERS SAVED <<<"$(grep "^$SIGNAL " <<<"$CASES")"
 NAME="signals_test-$SIGNAL"
-source "$(dirname "$0")/lib/xserver.sh"
+source "$(dirname "$0")/../lib/xserver.sh"
 x_require
 cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
 # A game lost at once scores nothing, which earns no place against a blank
@@ -111,5 +106,4 @@ if [ "$SIGNAL" = HUP ]; then
   fi
   GAME_PID=""
 fi
-[ "$status" = 0 ] && echo "$NAME: passed"
-exit $status
+finish

@@ -8,11 +8,8 @@
 # run without one.)
 #
 # Usage: bash wayland_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-NAME=wayland_test
-source "$(dirname "$0")/lib/xserver.sh"
-source "$(dirname "$0")/lib/emulator.sh"
+source "$(dirname "$0")/../lib/opening.sh" "$@"
+source "$(dirname "$0")/../lib/xserver.sh"
 x_require
 command -v weston >/dev/null || x_missing "weston is not installed (apt-get install weston)"
 command -v convert >/dev/null || x_missing "ImageMagick is not installed (apt-get install imagemagick)"
@@ -33,11 +30,6 @@ for _ in $(seq 100); do [ -S "$RUNTIME/$SOCKET" ] && break; sleep 0.05; done
 OUTPUT=$(timeout 10 xdotool search --sync --class '^Weston' 2>/dev/null | head -1)
 [ -n "$OUTPUT" ] || { echo "$NAME: FAIL: no window of weston's on the X server"; exit 1; }
 
-status=0
-fail() {
-  echo "$NAME: FAIL: $1"
-  status=1
-}
 # The share of weston's output that is not black, 0..1.
 lit() {
   import -window "$OUTPUT" "$WORK/$1.png" 2>/dev/null &&
@@ -87,5 +79,4 @@ if [ "$status" != 0 ]; then
   echo "$NAME: weston's log:"
   tail -20 "$WORK/weston.log"
 fi
-[ "$status" = 0 ] && echo "$NAME: passed"
-exit $status
+finish

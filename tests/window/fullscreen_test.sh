@@ -9,18 +9,10 @@
 # drawn for a size the window does not have.
 #
 # Usage: bash fullscreen_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-SOURCE_DIR=$(cd "${2:?source dir}" && pwd)
-NAME=fullscreen_test
-source "$(dirname "$0")/lib/xserver.sh"
+source "$(dirname "$0")/../lib/opening.sh" "$@"
+source "$(dirname "$0")/../lib/xserver.sh"
 x_require
 command -v import >/dev/null || x_missing "ImageMagick is not installed (apt-get install imagemagick)"
-status=0
-fail() {
-  echo "$NAME: FAIL: $1"
-  status=1
-}
 
 x_compare_helper
 
@@ -81,5 +73,4 @@ for path in software renderer; do
   [ "$code" = 1 ] || fail "$path: exit code $code, not 1"
   [ -s "$WORK/err.log" ] && fail "$path: stderr: $(head -3 "$WORK/err.log")"
 done
-[ "$status" = 0 ] && echo "$NAME: passed"
-exit $status
+finish

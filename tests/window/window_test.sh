@@ -11,21 +11,13 @@
 # the close button is pressed.
 #
 # Usage: bash window_test.sh BUILD_DIR SOURCE_DIR
-set -u
+source "$(dirname "$0")/../lib/opening.sh" "$@"
 
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 GAME="$BUILD_DIR/blockwell"
-NAME=window_test
-source "$(dirname "$0")/lib/xserver.sh"
-source "$(dirname "$0")/lib/emulator.sh"
+source "$(dirname "$0")/../lib/xserver.sh"
 x_require
 [ -x "$GAME" ] || { echo "$NAME: $GAME not built"; exit 1; }
 
-FAILURES=0
-fail() {
-  echo "$NAME: FAIL: $1"
-  FAILURES=$((FAILURES + 1))
-}
 
 # The close helper.
 cat >"$WORK/close-window.c" <<'EOF'
@@ -169,8 +161,4 @@ fi
 [ "$(wc -l <"$WORK/err.txt")" = 1 ] && grep -q display "$WORK/err.txt" ||
   fail "without a display: wanted one line about the display on stderr, got: $(cat "$WORK/err.txt")"
 
-if [ "$FAILURES" -ne 0 ]; then
-  echo "window_test: $FAILURES check(s) failed"
-  exit 1
-fi
-echo "window_test: passed"
+finish

@@ -5,10 +5,7 @@
 # X11 library of its own (SDL picks its video drivers when it runs).
 #
 # Usage: bash build_without_x11_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-SOURCE_DIR=$(cd "${2:?source dir}" && pwd)
-NAME=build_without_x11_test
+source "$(dirname "$0")/../lib/opening.sh" "$@"
 # The sanitizer build would only repeat this with other flags.
 if grep -q '^BLOCKWELL_SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
   echo "$NAME: skipped in the sanitizer build"
@@ -23,8 +20,6 @@ TOOLCHAIN=$(cached CMAKE_TOOLCHAIN_FILE)
 PKG_CONFIG=$(cached PKG_CONFIG_EXECUTABLE)
 PKG_CONFIG=${PKG_CONFIG:-pkg-config}
 
-WORK=$(mktemp -d "/tmp/blockwell-$NAME-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
 mkdir "$WORK/pkgconfig"
 for module in sdl2 libxmp libpng zlib gtest; do
   pc="$("$PKG_CONFIG" --variable=pcfiledir "$module" 2>/dev/null)/$module.pc"
@@ -39,7 +34,6 @@ if "$PKG_CONFIG" --exists x11; then
   echo "$NAME: FAIL: pkg-config still sees x11"
   exit 1
 fi
-status=0
 if ! cmake -S "$SOURCE_DIR" -B "$WORK/build" -DBUILD_TESTING=ON ${TOOLCHAIN:+-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN"} \
   >"$WORK/configure.log" 2>&1; then
   echo "$NAME: FAIL: the configure failed"
@@ -58,5 +52,4 @@ if echo "$needed" | grep -q '^libX'; then
   status=1
 fi
 echo "$needed" | grep -q '^libSDL2' || { echo "$NAME: FAIL: the game does not link SDL2"; status=1; }
-[ "$status" = 0 ] && echo "$NAME: passed"
-exit $status
+finish

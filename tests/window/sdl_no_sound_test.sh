@@ -6,11 +6,8 @@
 # so the line is shown in a message box too, which Enter closes.
 #
 # Usage: bash sdl_no_sound_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-NAME=sdl_no_sound_test
-source "$(dirname "$0")/lib/xserver.sh"
-source "$(dirname "$0")/lib/emulator.sh"
+source "$(dirname "$0")/../lib/opening.sh" "$@"
+source "$(dirname "$0")/../lib/xserver.sh"
 x_require
 cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
 
@@ -18,7 +15,6 @@ x_start
 
 (cd "$WORK" && SDL_AUDIODRIVER=no-such-driver exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
 GAME_PID=$!
-status=0
 # The box has no window class (xdotool finds no name on it); the game's
 # window has one.
 BOX=""
@@ -53,5 +49,4 @@ lines=$(grep -ci 'sound' "$WORK/out.log")
 [ "$lines" -ge 1 ] || { echo "sdl_no_sound_test: FAIL: no line about the sound output"; cat "$WORK/out.log"; status=1; }
 grep -q 'runs silently' "$WORK/out.log" || { echo "sdl_no_sound_test: FAIL: no word that the game runs silently"; status=1; }
 [ -s "$WORK/err.log" ] && { echo "sdl_no_sound_test: FAIL: stderr: $(head -3 "$WORK/err.log")"; status=1; }
-[ "$status" = 0 ] && echo "sdl_no_sound_test: passed"
-exit $status
+finish

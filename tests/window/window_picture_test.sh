@@ -5,21 +5,16 @@
 # game's own stretch into the window surface (BLOCKWELL_PICTURE=software).
 #
 # Usage: bash window_picture_test.sh BUILD_DIR SOURCE_DIR
-set -u
-BUILD_DIR=$(cd "${1:?build dir}" && pwd)
-NAME=window_picture_test
-source "$(dirname "$0")/lib/xserver.sh"
-source "$(dirname "$0")/lib/emulator.sh"
+source "$(dirname "$0")/../lib/opening.sh" "$@"
+source "$(dirname "$0")/../lib/xserver.sh"
 x_require
 command -v import >/dev/null || x_missing "ImageMagick is not installed (apt-get install imagemagick)"
 [ -x "$BUILD_DIR/blockwell_window_tests" ] || { echo "$NAME: $BUILD_DIR/blockwell_window_tests not built"; exit 1; }
 
 x_start
 
-status=0
 for path in renderer software; do
   echo "$NAME: BLOCKWELL_PICTURE=$path"
   BLOCKWELL_PICTURE=$path SDL_AUDIODRIVER=dummy "${EMULATOR[@]}" "$BUILD_DIR/blockwell_window_tests" </dev/null || status=1
 done
-[ "$status" = 0 ] && echo "$NAME: passed"
-exit $status
+finish
