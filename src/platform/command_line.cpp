@@ -34,8 +34,9 @@ CommandLine Faulty(CommandLine line, std::string fault) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
-  CommandLine line;
+CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base) {
+  CommandLine line = std::move(base);
+  line.Action = CommandLineAction::Run;
   bool help = false, version = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] ? argv[i] : "";
@@ -60,6 +61,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       }
       if (!IsSoundDevice(value)) return Faulty(line, "--sound-device takes 0, 1 or 255, not '" + Shown(value) + "'");
       line.SoundDevice = std::string(value);
+    } else if (arg == "--fresh") {
+      line.Fresh = true;
+    } else if (arg == "--settings" || arg.substr(0, 11) == "--settings=") {
+      std::string_view value;
+      if (arg.size() > 10) {
+        value = arg.substr(11);
+      } else if (i + 1 < argc && argv[i + 1]) {
+        value = argv[++i];
+      } else {
+        return Faulty(line, "--settings needs a file");
+      }
+      if (value.empty()) return Faulty(line, "--settings needs a file");
+      line.SettingsFile = std::string(value);
     } else if (arg.substr(0, 1) == "-") {
       return Faulty(line, "unknown option '" + Shown(arg) + "'");
     } else {
@@ -78,11 +92,15 @@ std::string CommandLineUsage() {
          "A falling-blocks puzzle game in the manner of a VGA game.\n"
          "\n"
          "  --fullscreen              start in full screen (Alt+Enter turns it off)\n"
-         "  --window                  start in a window (the default)\n"
+         "  --window                  start in a window\n"
          "  --sound-device N          answer the sound device question without asking:\n"
          "                            0 PC speaker, 1 sound output, 255 no sound (quit)\n"
          "  --no-pause-when-inactive  keep the game running while the window is\n"
          "                            minimised or has lost the focus\n"
+         "  --settings FILE           take the settings from FILE, not from the usual\n"
+         "                            blockwell.ini\n"
+         "  --fresh                   start with the first block style, background\n"
+         "                            and start level, not those the last run left\n"
          "  --help                    show this and exit\n"
          "  --version                 show the version and exit\n";
 }

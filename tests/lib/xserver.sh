@@ -4,6 +4,7 @@
 #   x_start           starts Xvfb on a free display and exports DISPLAY
 #   WORK              a scratch folder, removed at the end
 #   GAME_PID          set it to a started game: killed at the end if still there
+#   XDG_CONFIG_HOME   in WORK, so the game reads and keeps no settings of the caller's
 
 x_missing() {
   echo "$NAME: $1"
@@ -18,6 +19,10 @@ x_require() {
 }
 
 WORK=$(mktemp -d "/tmp/blockwell-$NAME-XXXXXX")
+# The game's settings and what it remembers go to the test's own folder,
+# never to the settings of whoever runs the tests: each game starts as a
+# first run does.
+export XDG_CONFIG_HOME="$WORK/config"
 XVFB_PID=""
 GAME_PID=""
 # Each step on its own, and none may stop the rest: a test under "set -e"

@@ -159,6 +159,7 @@ void HeadlessReset() {
   OpenChannels = 0;
   AudioAvailable = true;
   ErrorMessages.clear();
+  HeadlessSetStateFile("");
   CloseRequested = false;
   TextEntryOn = false;
   InactiveMarks.clear();

@@ -78,6 +78,9 @@ bool LoadScript(const std::string& text, std::string& error) {
         if (uint8_t(c) < 32 || uint8_t(c) > 126) return fail("type takes printable characters");
         HeadlessQueueKey(at, uint8_t(c), 0);
       }
+    } else if (command == "state") {
+      if (argument.empty()) return fail("state takes a file name");
+      HeadlessSetStateFile(argument);
     } else if (command == "snap") {
       if (argument.empty()) return fail("snap takes a file name");
       HeadlessQueueSnap(at, argument);

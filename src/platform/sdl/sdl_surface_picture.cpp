@@ -15,6 +15,7 @@ SDL_Surface* Shadow = nullptr;  // 32-bit stand-in when the window's pixels are 
 int TargetW = 0, TargetH = 0;
 uint32_t TargetFormat = 0;
 PictureRect Dest{0, 0, 0, 0};
+PictureKind Kind = PictureKind::Smooth;
 
 // The stretch for the current size: a tap per window column and row.
 std::vector<ScaleTap> Columns, Rows;
@@ -50,7 +51,7 @@ bool FitSurface(SDL_Surface* surface) {
     Shadow = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!Shadow) return false;
   }
-  Dest = PictureDestination(TargetW, TargetH);
+  Dest = PictureDestination(TargetW, TargetH, Kind);
   if (Dest.W > 0 && Dest.H > 0) {
     Columns.resize(size_t(Dest.W));
     Rows.resize(size_t(Dest.H));
@@ -141,6 +142,12 @@ void CloseSurfacePicture() {
   ReleaseShadow();
   Target = nullptr;
   Window = nullptr;
+}
+
+void SetSurfacePictureKind(PictureKind kind) {
+  Kind = kind;
+  // Fitted anew at the next look at the surface.
+  TargetW = TargetH = 0;
 }
 
 uint32_t SurfaceColour(uint8_t r, uint8_t g, uint8_t b) {
