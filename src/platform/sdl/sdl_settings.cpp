@@ -31,8 +31,8 @@ const char* WhyNotRead(WholeFile result) {
   }
 }
 
-// The settings in file. Where there is none, one is made with every setting
-// at its default (the folder too, in the system's own place).
+}  // namespace
+
 Settings ReadSettingsFile(const std::string& file, bool usualPlace, std::vector<std::string>& said) {
   Settings settings;
   void* data = nullptr;
@@ -62,8 +62,6 @@ Settings ReadSettingsFile(const std::string& file, bool usualPlace, std::vector<
   return settings;
 }
 
-// The state the last run left beside the settings; nothing when it is
-// missing, and nothing but one line when it is damaged.
 RememberedState ReadStateFile(const std::string& file) {
   RememberedState state;
   void* data = nullptr;
@@ -83,6 +81,8 @@ RememberedState ReadStateFile(const std::string& file) {
                why.c_str());
   return state;
 }
+
+namespace {
 
 // Each line on standard error, and all of them in one box for a player who
 // started the game from a desktop (it waits for them to be read, then the
