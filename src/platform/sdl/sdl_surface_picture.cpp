@@ -146,8 +146,9 @@ void CloseSurfacePicture() {
 
 void SetSurfacePictureKind(PictureKind kind) {
   Kind = kind;
-  // Fitted anew at the next look at the surface.
+  // Fitted anew now, so that the next present draws it so whole.
   TargetW = TargetH = 0;
+  SurfaceChanged();
 }
 
 uint32_t SurfaceColour(uint8_t r, uint8_t g, uint8_t b) {
