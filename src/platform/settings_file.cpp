@@ -219,9 +219,17 @@ Settings ReadSettings(std::string_view text, std::vector<SettingsMessage>& messa
 }
 
 std::string SettingsMessageLine(const std::string& file, const SettingsMessage& message) {
-  std::string line = "blockwell: " + file;
-  if (message.Line > 0) line += ":" + std::to_string(message.Line);
-  return line + ": " + message.Text;
+  // Appended piece by piece: GCC 12 takes "literal" + a temporary string
+  // for an overlapping copy (a false -Wrestrict).
+  std::string line = "blockwell: ";
+  line += file;
+  if (message.Line > 0) {
+    line += ':';
+    line += std::to_string(message.Line);
+  }
+  line += ": ";
+  line += message.Text;
+  return line;
 }
 
 void SettingsIntoCommandLine(const Settings& settings, CommandLine& base) {
