@@ -9,8 +9,10 @@
 #
 # Usage: bash settings_pad_test.sh BUILD_DIR SOURCE_DIR
 set -u
-SETTINGS=$(mktemp /tmp/blockwell-settings_pad_test-XXXXXX.ini)
-trap 'rm -f "$SETTINGS"' EXIT
+# A folder of its own: the game keeps its state beside the file.
+FOLDER=$(mktemp -d /tmp/blockwell-settings_pad_test-XXXXXX)
+trap 'rm -rf "$FOLDER"' EXIT
+SETTINGS="$FOLDER/pad.ini"
 cat >"$SETTINGS" <<'EOF_INI'
 pad.enter = guide
 pad.left = leftshoulder
