@@ -4,7 +4,6 @@
 // of the file is taken all the same.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,11 +164,19 @@ TEST(SettingsFileTest, TheFileMadeWhereThereIsNoneHoldsEverySettingAtItsDefault)
   std::vector<SettingsMessage> messages;
   EXPECT_EQ(Summary(ReadSettings(text, messages)), Defaults);
   EXPECT_TRUE(messages.empty());
+  // A commented setting is "# name =" and its value: a name of small
+  // letters, "_" and "." alone before the " =".
+  auto isSetting = [](const std::string& line) {
+    const size_t equals = line.find(" =");
+    if (line.rfind("# ", 0) != 0 || equals == std::string::npos || equals <= 2) return false;
+    for (size_t i = 2; i < equals; ++i)
+      if (!((line[i] >= 'a' && line[i] <= 'z') || line[i] == '_' || line[i] == '.')) return false;
+    return equals + 2 == line.size() || line[equals + 2] == ' ';
+  };
   std::string uncommented;
-  const std::regex setting("# ([a-z_.]+) =( .*)?");
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);)
-    if (std::regex_match(line, setting)) uncommented += line.substr(2) + "\n";
+    if (isSetting(line)) uncommented += line.substr(2) + "\n";
   // Each of them, its # taken away, is a setting at its default.
   const Settings again = ReadSettings(uncommented, messages);
   EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].Text);

@@ -70,7 +70,6 @@ EM_JS(void, OfferSettings, (char* text, int size), {
     },
     take: () => _blockwell_take_settings(),
   };
-  if (Module.blockwellSettingsReady) Module.blockwellSettingsReady();
 });
 // clang-format on
 
