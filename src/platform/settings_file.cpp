@@ -107,9 +107,9 @@ bool TakeValue(const Known& known, std::string_view value, int line, Settings& s
     case ValueKind::Volume: {
       int volume = 0;
       bool digits = !value.empty() && value.size() <= 3;
-      for (char c : value) {
-        if (c < '0' || c > '9') digits = false;
-        volume = volume * 10 + (c - '0');
+      for (size_t i = 0; digits && i < value.size(); ++i) {
+        digits = value[i] >= '0' && value[i] <= '9';
+        volume = volume * 10 + (value[i] - '0');
       }
       if (!digits || volume > 100) {
         why = "music_volume takes a number from 0 to 100, not " + ShownInMessage(value);
