@@ -88,6 +88,8 @@ std::vector<FileCase> Cases() {
        {"1: music_volume takes a number from 0 to 100, not '101'"}},
       {"a volume below silence", "music_volume = -5\n", Defaults, {"1: music_volume takes a number"}},
       {"a volume with a unit", "music_volume = 50%\n", Defaults, {"1: music_volume takes a number"}},
+      {"a volume of many digits", "music_volume = 99999999999999999999999\n", Defaults,
+       {"1: music_volume takes a number"}},
       {"a picture there is none of", "picture = sharp\n", Defaults,
        {"1: picture takes smooth or pixels, not 'sharp'"}},
       {"an unknown key: the whole list is left out", "key.left = A, Leftt, B\n", Defaults,
