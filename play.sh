@@ -45,4 +45,6 @@ fi
 [ -e run/his.dat ] || [ -L run/his.dat ] || cp build/his.dat run/his.dat
 [ -e run/endless.mod ] || [ -L run/endless.mod ] || cp build/endless.mod run/endless.mod
 cd run
-exec ../build/blockwell "$@"
+# The settings and what the game remembers stay in run/ too; a --settings
+# of the player's comes later and wins.
+exec ../build/blockwell --settings blockwell.ini "$@"

@@ -125,7 +125,9 @@ stop() {
 }
 game_window() { xdotool search --name '^blockwell$' 2>/dev/null | head -1; }
 
-GAME_ENV=(env SDL_AUDIODRIVER=dummy)
+# The game's settings and remembered state in the scratch folder: every run
+# starts as a first run, whatever the machine's player has set.
+GAME_ENV=(env SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/config")
 LTRIS_ENV=(env HOME="$WORK/home" SDL_AUDIODRIVER=dummy)
 
 # ---- Start-up, five times each, alternating ------------------------------------------------------

@@ -389,6 +389,60 @@ TEST_F(MenuTest, ExitEndsTheProgramWithOne) {
   }
 }
 
+// The choices the menu is left with, by START or by EXIT, are kept where
+// the platform keeps them (here a state file the test names), and the next
+// run's start takes them in place of the first values; without a state
+// file the headless platform keeps nothing.
+TEST_F(MenuTest, TheChoicesLeftAreTakenBackAtTheNextStart) {
+  TempDir dir;
+  const std::string state = dir.File("blockwell.state");
+  auto kept = [&] {
+    const std::vector<uint8_t> bytes = ReadFileBytes(state);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  HeadlessSetStateFile(state);
+  // START with block style 12, background style 4, start level 2.
+  ASSERT_TRUE(RunMenu({"Down", "Right", "Down", "Right", "Down", "Right", "Right", "Up", "Up", "Up", "Enter"}));
+  EXPECT_NE(kept().find("block_style = 12\nbackground_style = 4\nstart_level = 2\n"), std::string::npos) << kept();
+
+  BlockStyle = 11;
+  BackgroundStyle = 2;
+  Level = 0;
+  RecallMenuChoicesAtStart();
+  EXPECT_EQ(BlockStyle, 12);
+  EXPECT_EQ(BackgroundStyle, 4);
+  EXPECT_EQ(Level, 2);
+
+  // EXIT keeps them too.
+  QuitRequested = 0;
+  QueueKeys({"Down", "Left", "Up", "Up", "Enter"});
+  EXPECT_THROW(RunOptionsMenu(), ProgramEnded);
+  EXPECT_NE(kept().find("block_style = 11\n"), std::string::npos) << kept();
+
+  // Numbers the menu cannot leave are not the game's: the first values stand.
+  for (const char* text : {"block_style = 22\nbackground_style = 4\nstart_level = 2\n",
+                           "block_style = 1\nbackground_style = -1\nstart_level = 2\n",
+                           "block_style = 1\nbackground_style = 4\nstart_level = 15\n", "block_style = 1\n"}) {
+    WriteFileBytes(state, std::vector<uint8_t>(text, text + std::string(text).size()));
+    BlockStyle = 11;
+    BackgroundStyle = 2;
+    Level = 0;
+    RecallMenuChoicesAtStart();
+    EXPECT_EQ(BlockStyle, 11) << text;
+    EXPECT_EQ(BackgroundStyle, 2) << text;
+    EXPECT_EQ(Level, 0) << text;
+  }
+
+  // Without a state file nothing is taken back, and nothing is written.
+  HeadlessReset();
+  SetVideoMode(GraphicsMode);
+  unlink(state.c_str());
+  RecallMenuChoicesAtStart();
+  EXPECT_EQ(BlockStyle, 11);
+  ASSERT_TRUE(RunMenu({"Down", "Right", "Up", "Enter"}));
+  EXPECT_NE(access(state.c_str(), F_OK), 0);
+}
+
 TEST_F(MenuTest, TheProgramLeavesThroughExit) {
   TempDir dir;
   WriteFileBytes(dir.File("his.dat"), BlankHighScoreFile());

@@ -118,7 +118,8 @@ TEST_F(ReplayTest, AGameKeptVerifiesWithItsFiguresAndName) {
                 replays[0].c_str(), long(f.Score), int(f.Lines), int(f.Level), int(f.Minutes), int(f.Seconds));
   EXPECT_EQ(v.Output, want);
   // And the desktop game's own command gives the same verdict, with no window.
-  const CommandResult game = RunCommand(ProgramCommand(std::string(BLOCKWELL_BINARY_DIR) + "/blockwell") +
+  const CommandResult game = RunCommand("XDG_CONFIG_HOME='" + run.Dir.File("config") + "' " +
+                                        ProgramCommand(std::string(BLOCKWELL_BINARY_DIR) + "/blockwell") +
                                         " --verify " + Quoted(replays[0]) + " </dev/null");
   EXPECT_EQ(game.Code, 0) << game.Output;
   EXPECT_EQ(game.Output, want);

@@ -7,7 +7,7 @@ TEST(ScriptTest, EveryCommandIsReadAndABadLineIsNamed) {
   std::string error;
   EXPECT_TRUE(
       LoadScript("# a comment\n\nseed 5\nstart 08:30:00\ndevice 1\nlimit 1000\n"
-                 "wait 10\nkey Enter\nkey F10\nkey q\ntype Hi there\nsnap /dev/null\n",
+                 "wait 10\nkey Enter\nkey F10\nkey q\ntype Hi there\nsnap /dev/null\nstate /tmp/x.state\n",
                  error))
       << error;
   struct Case {
@@ -19,6 +19,7 @@ TEST(ScriptTest, EveryCommandIsReadAndABadLineIsNamed) {
       {"wait 10\nfrobnicate 3\n", "line 2"}, {"key Banana\n", "line 1"},    {"wait -5\n", "line 1"},
       {"start 25:00:00\n", "line 1"},        {"seed x\n", "line 1"},        {"device 300\n", "line 1"},
       {"limit\n", "line 1"},                 {"snap\n", "line 1"},          {"type\n", "line 1"},
+      {"state\n", "line 1"},
   };
   // clang-format on
   for (const Case& c : bad) {

@@ -102,6 +102,9 @@ static void ResetForNewGame() {
   PlayTime.Seconds = 0;
 }
 
+// Left by START or EXIT, the menu's choices are kept for the next run.
+static void KeepMenuChoices() { RememberMenuChoices(MenuChoices{BlockStyle, BackgroundStyle, Level}); }
+
 // One step of the setting under the pointer; Left has already taken two off.
 static void StepSetting(uint8_t entry) {
   switch (entry) {
@@ -136,11 +139,24 @@ static void StepSetting(uint8_t entry) {
       DrawWholeMenu();
       break;
     case EntryExit:
+      KeepMenuChoices();
       QuitRequested = 1;
       LoseSequence();
       break;
     default: break;
   }
+}
+
+void RecallMenuChoicesAtStart() {
+  MenuChoices kept;
+  if (!RecallMenuChoices(kept)) return;
+  // Only values the menu itself can leave; anything else is not this game's.
+  if (kept.BlockStyle < 0 || kept.BlockStyle > 21 || kept.BackgroundStyle < 0 || kept.BackgroundStyle > 30 ||
+      kept.StartLevel < 0 || kept.StartLevel > 14)
+    return;
+  BlockStyle = kept.BlockStyle;
+  BackgroundStyle = kept.BackgroundStyle;
+  Level = kept.StartLevel;
 }
 
 void RunOptionsMenu() {
@@ -184,6 +200,7 @@ void RunOptionsMenu() {
     if (MenuPointerY == 165) MenuPointerY = EntryStart;
     if (MenuPointerY == EntryStart && c == KeyEnter) break;
   }
+  KeepMenuChoices();
 
   SpeedSetting = int16_t(30 - 2 * Level);
   FallDelay = int16_t(SpeedSetting / 2);

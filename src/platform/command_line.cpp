@@ -35,8 +35,9 @@ CommandLine Faulty(CommandLine line, std::string fault) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
-  CommandLine line;
+CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base) {
+  CommandLine line = std::move(base);
+  line.Action = CommandLineAction::Run;
   bool help = false, version = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] ? argv[i] : "";
@@ -82,6 +83,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       }
       if (!IsSoundDevice(value)) return Faulty(line, "--sound-device takes 0, 1 or 255, not '" + Shown(value) + "'");
       line.SoundDevice = std::string(value);
+    } else if (arg == "--fresh") {
+      line.Fresh = true;
+    } else if (arg == "--settings" || arg.substr(0, 11) == "--settings=") {
+      std::string_view value;
+      if (arg.size() > 10) {
+        value = arg.substr(11);
+      } else if (i + 1 < argc && argv[i + 1]) {
+        value = argv[++i];
+      } else {
+        return Faulty(line, "--settings needs a file");
+      }
+      if (value.empty()) return Faulty(line, "--settings needs a file");
+      line.SettingsFile = std::string(value);
     } else if (arg.substr(0, 1) == "-") {
       return Faulty(line, "unknown option '" + Shown(arg) + "'");
     } else if (line.Action == CommandLineAction::Watch || line.Action == CommandLineAction::Verify) {
@@ -115,6 +129,10 @@ std::string CommandLineUsage() {
          "                            0 PC speaker, 1 sound output, 255 no sound (quit)\n"
          "  --no-pause-when-inactive  keep the game running while the window is\n"
          "                            minimised or has lost the focus\n"
+         "  --settings FILE           take the settings from FILE, not from the usual\n"
+         "                            blockwell.ini\n"
+         "  --fresh                   start with the first block style, background\n"
+         "                            and start level, not those the last run left\n"
          "  --no-replays              keep no replay of the games played\n"
          "  --watch FILE...           play replays in the window: Right faster, Left\n"
          "                            slower, Space pause, . a tick on, Esc leave\n"

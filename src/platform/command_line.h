@@ -32,14 +32,19 @@ struct CommandLine {
   bool Json = false;
   // The watched replay pauses at this timer tick (--pause-at); 0 for none.
   long PauseAtTick = 0;
+  // The settings file named (--settings), "" for the system's own place.
+  std::string SettingsFile;
+  // Start from the game's first values, not those the last run left (--fresh).
+  bool Fresh = false;
   // What was wrong, for Fault.
   std::string Fault;
 };
 
-// Reads argv[1..argc-1]. Later switches win over earlier ones (--window
-// after --fullscreen opens a window); --help and --version win over the
-// rest; the first fault ends the reading.
-CommandLine ParseCommandLine(int argc, const char* const* argv);
+// Reads argv[1..argc-1] over base (what the settings file says, where it
+// says it). Later switches win over earlier ones (--window after
+// --fullscreen opens a window); --help and --version win over the rest;
+// the first fault ends the reading.
+CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base = {});
 
 std::string CommandLineUsage();
 std::string CommandLineVersion();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 enum class WholeFile {
   Read,         // data holds the file's bytes
@@ -19,3 +20,16 @@ enum class WholeFile {
 // refused at once. On Read, `data` holds `size` bytes from std::malloc, for
 // the caller to free; otherwise it is null.
 WholeFile ReadWholeFile(const char* name, size_t limit, void*& data, size_t& size);
+
+enum class FileWrite {
+  Written,
+  Exists,  // the file is there already, and was left alone
+  Failed,
+};
+
+// Writes a small file whole. With replace, the bytes go to a new file
+// beside it, flushed to the disk and renamed over the old one, as the
+// table's saves go: a crash or a kill at any moment leaves the old file or
+// the new one, whole. Without, the file is made only where there is none,
+// and an existing one is never touched. Failed with why in a few words.
+FileWrite WriteWholeFile(const char* name, const void* data, size_t size, bool replace, std::string& why);

@@ -21,6 +21,7 @@ void RunStartUp() {
   // to the operating system is made for it.
   BackgroundStyle = 2;
   BlockStyle = 11;
+  RecallMenuChoicesAtStart();
   LoadHighScores();
   SeedRandomFromClock();
   EnterGraphicsMode();

@@ -6,6 +6,10 @@
 // Start, the table, and EXIT. gamepad_test.sh runs it under a
 // private X server and checks what it leaves behind.
 //
+// With "rebound SETTINGS" the same timeline is played with the buttons the
+// settings file gives those actions (settings_pad_test.sh): the guide
+// button for Enter, a shoulder for left, a stick's click for drop.
+//
 // The driver is a thread of its own with a timeline: it sets the virtual
 // controllers' buttons and axes (SDL takes them on the game's thread, at
 // its next look at the events) and marks in files where it has got to, so
@@ -14,10 +18,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "platform/platform.h"
+#include "platform/command_line.h"
 #include "platform/sdl/sdl_process.h"
+#include "platform/sdl/sdl_settings.h"
 #include "shell/program.h"
 
 namespace {
@@ -75,6 +82,19 @@ void PushStick(SDL_Joystick* pad, SDL_GameControllerAxis axis, int16_t value, in
   Sleep(gapMs);
 }
 
+// The buttons the timeline presses for the actions a player's own buttons
+// can take over; the rest are always the controller's own.
+struct Roles {
+  SDL_GameControllerButton AnyKey, Start, Left, Drop, MenuDown;
+};
+constexpr Roles OwnButtons{SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                           SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN};
+// As settings_pad_test.sh binds them.
+constexpr Roles ReboundButtons{SDL_CONTROLLER_BUTTON_GUIDE, SDL_CONTROLLER_BUTTON_GUIDE,
+                               SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+                               SDL_CONTROLLER_BUTTON_RIGHTSTICK};
+Roles Buttons = OwnButtons;
+
 void Drive() {
   // The controllers come once the window is up.
   for (int i = 0; i < 1000 && !SDL_WasInit(SDL_INIT_GAMECONTROLLER); ++i) Sleep(10);
@@ -82,18 +102,18 @@ void Drive() {
   SDL_Joystick* first = AttachPad("blockwell test pad one");
   Sleep(1500);  // the title's first sweep
   Mark("stage-title");
-  Press(first, SDL_CONTROLLER_BUTTON_A, 2500);  // any key ends the title
+  Press(first, Buttons.AnyKey, 2500);  // any key ends the title
   Mark("stage-menu");
 
   // The pointer down to START LEVEL, which the stick raises to 2, and back
   // up to START.
-  for (int i = 0; i < 3; ++i) Press(first, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  for (int i = 0; i < 3; ++i) Press(first, Buttons.MenuDown);
   PushStick(first, SDL_CONTROLLER_AXIS_LEFTX, 30000);
   PushStick(first, SDL_CONTROLLER_AXIS_LEFTX, 30000);
   Sleep(500);
   Mark("stage-menu-changed");
   for (int i = 0; i < 3; ++i) PushStick(first, SDL_CONTROLLER_AXIS_LEFTY, -30000);
-  Press(first, SDL_CONTROLLER_BUTTON_START, 4000);  // and the screen's opening
+  Press(first, Buttons.Start, 4000);  // and the screen's opening
   Mark("stage-game");
 
   // Three pieces steered to the left wall, turned both ways, and dropped:
@@ -107,14 +127,14 @@ void Drive() {
       pad = AttachPad("blockwell test pad two");
       Sleep(200);
     }
-    for (int i = 0; i < 6; ++i) Press(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 80);
+    for (int i = 0; i < 6; ++i) Press(pad, Buttons.Left, 80);
     Press(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
     Press(pad, SDL_CONTROLLER_BUTTON_B);
     // Before the next piece is steered it must be there: a slow build on
     // a busy machine took longer than 0.4 s over the landing, and the
     // third piece's presses all came before it. After the last one the
     // picture is taken soon, before the piece after it falls far.
-    Press(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, piece < 2 ? 1200 : 400);
+    Press(pad, Buttons.Drop, piece < 2 ? 1200 : 400);
   }
   Mark("steered");
 
@@ -129,17 +149,18 @@ void Drive() {
   // the stick would type P, H, K and M (the cursor keys' codes), Y an S.
   for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_UP,
                                      SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-                                     SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X})
+                                     SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, Buttons.Left,
+                                     Buttons.Drop})
     Press(pad, b);
   PushStick(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000);
   PushStick(pad, SDL_CONTROLLER_AXIS_LEFTX, -30000);
-  Press(pad, SDL_CONTROLLER_BUTTON_START, 2000);  // the name stays blank
+  Press(pad, Buttons.Start, 2000);  // the name stays blank
   Mark("stage-table");
-  Press(pad, SDL_CONTROLLER_BUTTON_A, 2500);  // the table, then the title
-  Press(pad, SDL_CONTROLLER_BUTTON_A, 2500);  // the title, then the menu
-  for (int i = 0; i < 6; ++i) Press(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  Press(pad, Buttons.AnyKey, 2500);  // the table, then the title
+  Press(pad, Buttons.AnyKey, 2500);  // the title, then the menu
+  for (int i = 0; i < 6; ++i) Press(pad, Buttons.MenuDown);
   Mark("stage-exit");
-  Press(pad, SDL_CONTROLLER_BUTTON_A, 0);  // EXIT
+  Press(pad, Buttons.AnyKey, 0);  // EXIT
   // The game ends the process; if it does not, the test sees no exit.
   Sleep(20000);
   Mark("still-running");
@@ -147,7 +168,15 @@ void Drive() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "rebound") {
+    const char* const args[] = {"blockwell", "--settings", argv[2]};
+    TakeCommandLine(TakeSettings(ParseCommandLine(3, args), 3, args));
+    Buttons = ReboundButtons;
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: blockwell-gamepad-drive [rebound SETTINGS]\n");
+    return 64;
+  }
   StartPlatform();
   std::thread(Drive).detach();
   BlockwellMain();

@@ -11,7 +11,11 @@
 # level 2 and a short play time (the second controller's drops, not the
 # falls), and the steered pieces at the left.
 #
-# Usage: bash gamepad_test.sh BUILD_DIR SOURCE_DIR
+# Usage: bash gamepad_test.sh BUILD_DIR SOURCE_DIR [rebound SETTINGS]
+# With "rebound SETTINGS" the driver plays the same with the buttons that
+# settings file binds (settings_pad_test.sh).
+DRIVE_ARGS=("${@:3}")
+NAME=${GAMEPAD_TEST_NAME:-gamepad_test}
 source "$(dirname "$0")/../lib/opening.sh" "$@"
 source "$(dirname "$0")/../lib/xserver.sh"
 x_require
@@ -25,7 +29,7 @@ printf '\377\377\377\377' | dd of="$WORK/his.dat" bs=1 seek=$((17 * 9 + 8)) conv
 
 x_start
 
-(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$DRIVE" </dev/null >out.log 2>err.log) &
+(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$DRIVE" "${DRIVE_ARGS[@]}" </dev/null >out.log 2>err.log) &
 GAME_PID=$!
 WINDOW=$(timeout 20 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
 [ -n "$WINDOW" ] || { echo "$NAME: FAIL: no window"; cat "$WORK/err.log"; exit 1; }

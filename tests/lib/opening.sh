@@ -6,6 +6,7 @@
 #   NAME                   the test's name (its file's, less .sh) for its lines
 #   WORK                   a scratch folder of its own, removed at the end
 #   "${EMULATOR[@]}"       the words that start the build's programs (emulator.sh)
+#   XDG_CONFIG_HOME        in WORK, so the game reads and keeps no settings of the caller's
 #   fail MESSAGE           one line of what is wrong; the test then ends with 1
 #   finish                 the last line: "NAME: passed" and 0, or 1 after a failure
 # A window test sources xserver.sh after it.
@@ -16,6 +17,10 @@ NAME=${NAME:-$(basename "$0" .sh)}
 source "$(dirname "${BASH_SOURCE[0]}")/emulator.sh"
 WORK=$(mktemp -d "/tmp/blockwell-$NAME-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+# The game's settings and what it remembers go to the test's own folder,
+# never to the settings of whoever runs the tests: each game starts as a
+# first run does.
+export XDG_CONFIG_HOME="$WORK/config"
 status=0
 fail() {
   echo "$NAME: FAIL: $*"

@@ -29,6 +29,32 @@ TEST(SdlGeometry, FourByThreeCentredWithBlackBorders) {
   }
 }
 
+// Square pixels: each k x k output pixels, k the largest whole number that
+// fits, centred; too small an output for one gets the smooth picture.
+TEST(SdlGeometry, SquarePixelsAreTheLargestWholeMultipleThatFits) {
+  struct Case {
+    int OutW, OutH;
+    PictureRect Want;
+  } cases[] = {
+      {960, 720, {0, 60, 960, 600}},       // k = 3, bars above and below
+      {1920, 1080, {160, 40, 1600, 1000}},  // k = 5, bars all round
+      {1366, 768, {203, 84, 960, 600}},     // k = 3: 768 / 200 = 3.84
+      {2560, 1440, {160, 20, 2240, 1400}},  // k = 7
+      {640, 400, {0, 0, 640, 400}},         // exactly k = 2
+      {639, 400, {159, 100, 320, 200}},     // one short: k = 1
+      {320, 200, {0, 0, 320, 200}},
+      {319, 240, {0, 0, 319, 239}},  // smaller than one: the smooth picture
+      {0, 480, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    PictureRect r = PictureDestination(c.OutW, c.OutH, PictureKind::Pixels);
+    EXPECT_EQ(r.X, c.Want.X) << c.OutW << "x" << c.OutH;
+    EXPECT_EQ(r.Y, c.Want.Y) << c.OutW << "x" << c.OutH;
+    EXPECT_EQ(r.W, c.Want.W) << c.OutW << "x" << c.OutH;
+    EXPECT_EQ(r.H, c.Want.H) << c.OutW << "x" << c.OutH;
+  }
+}
+
 TEST(SdlGeometry, PreScaleReachesTheDestinationWithinOneSourcePixel) {
   EXPECT_EQ(PreScaleFactor(960, 320, 0), 3);  // exact: nothing left to smooth across
   EXPECT_EQ(PreScaleFactor(720, 200, 0), 4);  // 800 rows shrunk to 720

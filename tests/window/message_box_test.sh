@@ -152,6 +152,35 @@ while read -r label table audio kind want; do
   "$WORK/box" find blockwell >/dev/null && fail "$label: the $kind box stayed up after the game ended"
 done <<<"$SIGNAL_CASES"
 
+# A settings file with a line the game cannot take: the line is named on
+# stderr, and in a box the game waits on; once it is closed the game goes
+# on, its window opens.
+mkdir "$WORK/settings"
+cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/settings/"
+printf '# mine\npicture = sharp\n' >"$WORK/settings/bad.ini"
+(cd "$WORK/settings" && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$GAME" --settings bad.ini --sound-device 1 </dev/null \
+  >"$WORK/settings.out" 2>"$WORK/settings.err") &
+GAME_PID=$!
+BOX=""
+for _ in $(seq 100); do
+  BOX=$("$WORK/box" find "blockwell: settings") && break
+  sleep 0.1
+done
+if [ -z "$BOX" ]; then
+  fail "no message box for the settings"
+else
+  sleep 0.3
+  xdotool search --name '^blockwell$' >/dev/null 2>&1 && fail "the game's window opened before the box was read"
+  command -v import >/dev/null && import -window root "$BUILD_DIR/settings_box.png" 2>/dev/null
+  "$WORK/box" close "$BOX"
+  timeout 20 xdotool search --sync --name '^blockwell$' >/dev/null 2>&1 || fail "the game did not go on after the box"
+fi
+kill -INT "$GAME_PID" 2>/dev/null
+wait "$GAME_PID"
+GAME_PID=""
+grep -qx "blockwell: bad.ini:2: picture takes smooth or pixels, not 'sharp'; picture keeps its default" \
+  "$WORK/settings.err" || fail "the settings' line was not named on stderr: $(cat "$WORK/settings.err")"
+
 # Standard error a terminal: no box, the game ends by itself.
 (cd "$WORK/run" && SDL_AUDIODRIVER=dummy timeout 20 script -qec "$EMULATOR_WORDS'$GAME' </dev/null" /dev/null >"$WORK/tty.log" 2>&1)
 code=$?

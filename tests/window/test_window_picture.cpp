@@ -310,6 +310,35 @@ TEST_F(WindowPicture, TheOwnStretchMixesEachPixelFromTheSourcePixelsUnderIt) {
   ASSERT_TRUE(SizeWindow(960, 720));
 }
 
+// picture = pixels: square pixels, each k x k window pixels for the largest
+// whole k that fits, black all round. Every window pixel is checked, on
+// either path, at sizes where k is 3, 2 and 1 and the bars lie on every
+// side, and the X server shows what was drawn.
+TEST_F(WindowPicture, SquarePixelsAreAllTheSameSizeAtEveryWindowSize) {
+  DrawPattern();
+  SetPictureKind(PictureKind::Pixels);
+  const struct {
+    int W, H, K;
+  } sizes[] = {{960, 720, 3}, {1000, 750, 3}, {700, 500, 2}, {1000, 420, 2}, {500, 330, 1}};
+  for (const auto& size : sizes) {
+    ASSERT_TRUE(SizeWindow(size.W, size.H)) << size.W << " x " << size.H;
+    const WindowPixels window = SeenWhole();
+    const PictureRect dest = PictureDestination(size.W, size.H, PictureKind::Pixels);
+    ASSERT_EQ(dest.W, ScreenWidth * size.K);
+    ASSERT_EQ(dest.H, ScreenHeight * size.K);
+    int wrong = 0;
+    for (int y = 0; y < size.H; ++y)
+      for (int x = 0; x < size.W; ++x) {
+        const bool inside = x >= dest.X && x < dest.X + dest.W && y >= dest.Y && y < dest.Y + dest.H;
+        const uint32_t want = inside ? ColourAt((x - dest.X) / size.K, (y - dest.Y) / size.K) : 0;
+        wrong += (window.Pixels[size_t(y) * size_t(size.W) + size_t(x)] & 0xffffffu) != want;
+      }
+    EXPECT_EQ(wrong, 0) << size.W << " x " << size.H;
+  }
+  SetPictureKind(PictureKind::Smooth);
+  ASSERT_TRUE(SizeWindow(960, 720));
+}
+
 // A wider window: the 4:3 picture in the middle, black bars beside it.
 TEST_F(WindowPicture, AWiderWindowGetsBlackBars) {
   Fill(0, 0, ScreenWidth, ScreenHeight, 15);  // white in the default palette

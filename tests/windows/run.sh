@@ -13,6 +13,8 @@
 #     folder that takes no new file the game saves in place;
 #   - the console: a prompt only when started from a console, lines read,
 #     Ctrl+C noticed while waiting;
+#   - the settings: blockwell.ini made in %APPDATA%\blockwell, and read
+#     from there;
 #   - blockwell.exe opens its window under Xvfb, shows the title, takes a
 #     key to the menu and writes a PNG on F12;
 #   - the table of replays recorded by real play verifies with both programs,
@@ -74,6 +76,7 @@ source "$HERE/cycle_under_wine.sh"
 source "$HERE/record_files_under_wine.sh"
 source "$HERE/console_under_wine.sh"
 source "$HERE/replays_under_wine.sh"
+source "$HERE/settings_under_wine.sh"
 # The windowed game.
 if [ ! -f "$WIN/blockwell.exe" ]; then
   fail "window: no blockwell.exe in $WIN"

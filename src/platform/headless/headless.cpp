@@ -163,6 +163,7 @@ void HeadlessReset() {
   OpenChannels = 0;
   AudioAvailable = true;
   ErrorMessages.clear();
+  HeadlessSetStateFile("");
   CloseRequested = false;
   TextEntryOn = false;
   ReplaysKept = false;

@@ -76,6 +76,10 @@ struct HeadlessMessage {
 };
 const std::vector<HeadlessMessage>& HeadlessErrorMessages();
 
+// The state file the menu's choices are recalled from and kept in, as the
+// desktop keeps them ("" for none, as after HeadlessReset).
+void HeadlessSetStateFile(const std::string& path);
+
 // Key names of the script language: Enter Esc Space Backspace Tab Up Down
 // Left Right Home End PgUp PgDn Ins Del F1..F10, or a single character.
 // Returns false for a name it does not know.

@@ -85,6 +85,9 @@ bool LoadScript(const std::string& text, std::string& error) {
       // The player closes the window: the program takes its way out.
       if (!argument.empty()) return fail("close takes nothing");
       HeadlessQueueClose(at);
+    } else if (command == "state") {
+      if (argument.empty()) return fail("state takes a file name");
+      HeadlessSetStateFile(argument);
     } else if (command == "snap") {
       if (argument.empty()) return fail("snap takes a file name");
       HeadlessQueueSnap(at, argument);

@@ -4,6 +4,8 @@
 //   inactive MS (the window minimised or without the focus for MS, from
 //   the script's time on; it also lets MS pass, as wait does)
 //   key NAME | type TEXT | snap FILE.png
+//   state FILE (the menu's choices recalled from FILE and kept in it, as
+//   the desktop's state file keeps them; without it nothing is)
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/audio_volume.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_audio.h"
 
@@ -14,9 +15,13 @@ bool Held = false;
 char Failure[160] = "";
 AudioFill Fill = nullptr;
 int Channels = 1;
+int Volume = 100;
 
 void SDLCALL FillCallback(void*, Uint8* stream, int bytes) {
-  Fill(reinterpret_cast<int16_t*>(stream), bytes / int(sizeof(int16_t)) / Channels);
+  auto* samples = reinterpret_cast<int16_t*>(stream);
+  const int frames = bytes / int(sizeof(int16_t)) / Channels;
+  Fill(samples, frames);
+  ScaleSamples(samples, frames * Channels, Volume);
 }
 
 }  // namespace
@@ -70,3 +75,6 @@ void AudioClose() {
   Fill = nullptr;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+// Before the output opens: the audio thread reads it only while it runs.
+void SetMusicVolume(int volume) { Volume = volume < 0 ? 0 : volume > 100 ? 100 : volume; }

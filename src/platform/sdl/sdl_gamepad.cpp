@@ -53,9 +53,10 @@ void Removed(SDL_JoystickID id) {
 
 WindowKey ButtonDown(SDL_GameControllerButton button, int64_t now) {
   BiosKey key;
-  switch (InputTyping() ? TranslatePadButtonWhileTyping(button, key) : TranslatePadButton(button, key)) {
+  switch (TranslateBoundPadButton(InputBindings(), button, InputTyping(), key)) {
     case KeyCode: InputPress(PadButtonTypematicId(button), key, now); break;
     case KeyFullScreen: InputLetGo(); return WindowKey::FullScreen;
+    case KeyScreenshot: InputLetGo(); return WindowKey::Screenshot;
     default: break;
   }
   return WindowKey::None;

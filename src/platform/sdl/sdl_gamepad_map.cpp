@@ -7,22 +7,9 @@ constexpr BiosKey CursorDown{0, 80};
 constexpr BiosKey CursorLeft{0, 75};
 constexpr BiosKey CursorRight{0, 77};
 
-struct PadButtonKey {
-  SDL_GameControllerButton Button;
-  BiosKey Key;
-};
-
-// The same codes as the keyboard's keys: the printable ones as their text
-// gives them.
-// clang-format off
-constexpr PadButtonKey ButtonKeys[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, CursorUp},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, CursorDown},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, CursorLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, CursorRight},
-    {SDL_CONTROLLER_BUTTON_A, {13, 28}},           {SDL_CONTROLLER_BUTTON_START, {13, 28}},
-    {SDL_CONTROLLER_BUTTON_B, {' ', 0}},           {SDL_CONTROLLER_BUTTON_X, {'5', 0}},
-    {SDL_CONTROLLER_BUTTON_Y, {'s', 0}},           {SDL_CONTROLLER_BUTTON_BACK, {27, 1}},
-};
-// clang-format on
+// No buttons bound: each gives its own action, as key_bindings.h lists them
+// (the same codes as the keyboard's keys).
+const Bindings OwnButtons;
 
 constexpr int PadIdBase = InputOtherDeviceIds;
 
@@ -46,17 +33,22 @@ int Across(StickDirection direction, int x, int y) {
 
 }  // namespace
 
-KeyAction TranslatePadButton(SDL_GameControllerButton button, BiosKey& key) {
+KeyAction TranslateBoundPadButton(const Bindings& bindings, SDL_GameControllerButton button, bool typing,
+                                  BiosKey& key) {
   key = BiosKey{0, 0};
-  if (button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER || button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)
-    return KeyFullScreen;
-  for (const PadButtonKey& b : ButtonKeys) {
-    if (b.Button == button) {
-      key = b.Key;
-      return KeyCode;
-    }
+  const Action action = PadButtonAction(bindings, int(button));
+  if (ActionCode(action, key.Ascii, key.Scan)) {
+    if (!typing || action == Action::Enter) return KeyCode;
+    key = BiosKey{0, 0};
+    return KeyNone;
   }
+  if (action == Action::FullScreen) return KeyFullScreen;
+  if (action == Action::Screenshot) return KeyScreenshot;
   return KeyNone;
+}
+
+KeyAction TranslatePadButton(SDL_GameControllerButton button, BiosKey& key) {
+  return TranslateBoundPadButton(OwnButtons, button, false, key);
 }
 
 StickDirection NextStickDirection(StickDirection held, int x, int y) {
@@ -71,8 +63,7 @@ StickDirection NextStickDirection(StickDirection held, int x, int y) {
 }
 
 KeyAction TranslatePadButtonWhileTyping(SDL_GameControllerButton button, BiosKey& key) {
-  const KeyAction action = TranslatePadButton(button, key);
-  return action == KeyCode && key.Ascii != 13 ? KeyNone : action;
+  return TranslateBoundPadButton(OwnButtons, button, true, key);
 }
 
 KeyAction TranslateStick(StickDirection direction, BiosKey& key) {

@@ -21,6 +21,12 @@ KeyAction TranslatePadButton(SDL_GameControllerButton button, BiosKey& key);
 // than the letters the cursor keys' codes would type.
 KeyAction TranslatePadButtonWhileTyping(SDL_GameControllerButton button, BiosKey& key);
 
+// Either, as the player's settings bind the buttons: a button they name
+// gives its action there instead of its own (KeyScreenshot for F12's).
+// While a name is typed only Enter's code is given; the window's own
+// actions are taken all the same.
+KeyAction TranslateBoundPadButton(const Bindings& bindings, SDL_GameControllerButton button, bool typing, BiosKey& key);
+
 // The left stick as the four cursor keys (nothing while a name is typed).
 enum StickDirection : uint8_t { StickCentre, StickUp, StickDown, StickLeft, StickRight };
 

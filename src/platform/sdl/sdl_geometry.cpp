@@ -1,7 +1,17 @@
 #include "platform/sdl/sdl_geometry.h"
 
-PictureRect PictureDestination(int outputW, int outputH) {
+#include "platform/platform.h"
+
+PictureRect PictureDestination(int outputW, int outputH, PictureKind kind) {
   if (outputW <= 0 || outputH <= 0) return PictureRect{0, 0, 0, 0};
+  if (kind == PictureKind::Pixels) {
+    const int across = outputW / ScreenWidth, down = outputH / ScreenHeight;
+    const int k = across < down ? across : down;
+    if (k >= 1) {
+      const int w = ScreenWidth * k, h = ScreenHeight * k;
+      return PictureRect{(outputW - w) / 2, (outputH - h) / 2, w, h};
+    }
+  }
   int w, h;
   if (int64_t(outputW) * 3 >= int64_t(outputH) * 4) {
     // Wider than 4:3: full height, bars left and right.

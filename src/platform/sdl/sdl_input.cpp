@@ -1,11 +1,13 @@
 #include "platform/sdl/sdl_input.h"
 
+#include "platform/key_bindings.h"
 #include "platform/machine.h"
 #include "platform/typematic.h"
 
 namespace {
 
 bool Typing = false;
+Bindings Bound;
 
 }  // namespace
 
@@ -28,3 +30,7 @@ void InputLetGo() { TypematicStop(); }
 void InputSetTyping(bool typing) { Typing = typing; }
 
 bool InputTyping() { return Typing; }
+
+void InputSetBindings(const Bindings& bindings) { Bound = bindings; }
+
+const Bindings& InputBindings() { return Bound; }

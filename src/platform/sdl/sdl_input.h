@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct Bindings;
+
 struct BiosKey {
   uint8_t Ascii;  // 0 for an extended key
   uint8_t Scan;
@@ -29,3 +31,7 @@ void InputLetGo();
 // A name is being typed (StartTextEntry to EndTextEntry).
 void InputSetTyping(bool typing);
 bool InputTyping();
+
+// The keys and buttons the player's settings bind (none until set).
+void InputSetBindings(const Bindings& bindings);
+const Bindings& InputBindings();

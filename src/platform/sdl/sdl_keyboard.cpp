@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/interrupts.h"
+#include "platform/key_bindings.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_keymap.h"
@@ -10,15 +11,35 @@
 
 namespace {
 
+// A key bound to an action types nothing: the text input its press brings
+// next is not the game's.
+bool DropNextText = false;
+
+WindowKey TakeBoundKey(Action action, bool typesText) {
+  BiosKey key;
+  if (ActionCode(action, key.Ascii, key.Scan)) {
+    InputCode(key);
+    DropNextText = typesText;
+    return WindowKey::None;
+  }
+  InputLetGo();
+  return action == Action::FullScreen ? WindowKey::FullScreen : WindowKey::Screenshot;
+}
+
 WindowKey KeyDown(const SDL_KeyboardEvent& event, int64_t now) {
   // The keyboard's repeat is our own.
   if (event.repeat) return WindowKey::None;
   const SDL_Scancode scancode = event.keysym.scancode;
   TraceKey(event.timestamp, scancode);
   if (IsModifierKey(scancode)) return WindowKey::None;
+  // A key's text comes right after its press, or not at all.
+  DropNextText = false;
   InputKeyDown(scancode, now);
   BiosKey key;
-  switch (TranslateKeyDown(scancode, event.keysym.sym, event.keysym.mod, key)) {
+  const KeyAction translated = TranslateKeyDown(scancode, event.keysym.sym, event.keysym.mod, key);
+  const Action bound = BoundKeyDown(InputBindings(), scancode, event.keysym.mod, translated, InputTyping());
+  if (bound != Action::None) return TakeBoundKey(bound, translated == KeyText);
+  switch (translated) {
     case KeyCode: InputCode(key); break;
     case KeyFullScreen: InputLetGo(); return WindowKey::FullScreen;
     case KeyScreenshot: InputLetGo(); return WindowKey::Screenshot;
@@ -30,6 +51,10 @@ WindowKey KeyDown(const SDL_KeyboardEvent& event, int64_t now) {
 }
 
 void Text(const char* text) {
+  if (DropNextText) {
+    DropNextText = false;
+    return;
+  }
   // UTF-8: a character beyond ASCII is dropped whole.
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
     BiosKey key;

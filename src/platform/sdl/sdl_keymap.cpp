@@ -95,3 +95,10 @@ bool TranslateTextChar(uint32_t character, BiosKey& key) {
   key = BiosKey{uint8_t(character), 0};
   return true;
 }
+
+Action BoundKeyDown(const Bindings& bindings, SDL_Scancode scancode, uint16_t mod, KeyAction translated, bool typing) {
+  if (typing || (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return Action::None;
+  if (translated != KeyText && translated != KeyCode && translated != KeyNone) return Action::None;
+  if (translated == KeyText && (mod & KMOD_SHIFT) != 0) return Action::None;
+  return BoundKey(bindings, int(scancode));
+}

@@ -12,6 +12,7 @@
 #include "platform/presents.h"
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/sdl_remembered.h"
 #include "platform/sdl/sdl_renderer_picture.h"
 #include "platform/sdl/sdl_surface_picture.h"
 #include "platform/sdl/sdl_trace.h"
@@ -142,6 +143,11 @@ void HandlePictureEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // The size the window comes back to after full screen.
+          if (Window && (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN) == 0)
+            RememberWindowSize(event.window.data1, event.window.data2);
+          RedrawWholePicture();
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: RedrawWholePicture(); break;
@@ -159,6 +165,13 @@ void HandlePictureEvent(const SDL_Event& event) {
 
 void ToggleFullScreen() {
   ToggleWindowFullScreen(Window);
+  RedrawWholePicture();
+  if (Window) RememberFullScreen((SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+}
+
+void SetPictureKind(PictureKind kind) {
+  SetRendererPictureKind(kind);
+  SetSurfacePictureKind(kind);
   RedrawWholePicture();
 }
 

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/settings_file.h"
+
 union SDL_Event;
 struct SDL_Window;
 
@@ -23,6 +25,9 @@ const char* PicturePath();
 // A window or render event that concerns the picture.
 void HandlePictureEvent(const SDL_Event& event);
 void ToggleFullScreen();
+// The settings' picture: smooth (the default) or square pixels, on either
+// path, from the next present on.
+void SetPictureKind(PictureKind kind);
 
 // The window's pixels as the picture draws them (32-bit ARGB), w x h of
 // them; for checks.

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_inactive.h"
 #include "platform/sdl/sdl_picture.h"
+#include "platform/sdl/sdl_remembered.h"
 #include "platform/sdl/sdl_trace.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/terminal.h"
@@ -85,6 +86,7 @@ bool ReadTextLine(char* line, size_t size) {
 bool TextInputIsTerminal() { return TextAnswerPreset() || TerminalIsInteractive(); }
 
 void EndProgram(int code) {
+  KeepRemembered();
   ClosePicture();
   SDL_Quit();
   std::fflush(stdout);

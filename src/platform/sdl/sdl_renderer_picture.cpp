@@ -18,6 +18,7 @@ SDL_Texture* Target = nullptr;  // the whole-number stretch of it
 int OutW = 0, OutH = 0;         // the output the target was made for
 SDL_Rect Dest{0, 0, 0, 0};
 bool StreamStale = true;  // the stream texture holds nothing yet
+PictureKind Kind = PictureKind::Smooth;
 
 // The picture in colours, as the stream texture holds it: an update sends
 // a band of rows from here.
@@ -53,18 +54,21 @@ void DropTextures() {
 }
 
 // The target for an output of w x h pixels: as many whole pixels a picture
-// pixel as reach the 4:3 rectangle, within the largest texture there is.
+// pixel as reach the destination, within the largest texture there is.
+// Square pixels need no smoothing: the target is the destination's size.
 bool FitOutput(int w, int h) {
   if (Target) SDL_DestroyTexture(Target);
   Target = nullptr;
   OutW = w;
   OutH = h;
-  const PictureRect d = PictureDestination(w, h);
+  const PictureRect d = PictureDestination(w, h, Kind);
   Dest = SDL_Rect{d.X, d.Y, d.W, d.H};
   if (d.W <= 0 || d.H <= 0) return true;
   const int kx = PreScaleFactor(d.W, ScreenWidth, Info.max_texture_width);
   const int ky = PreScaleFactor(d.H, ScreenHeight, Info.max_texture_height);
-  Target = MakeTexture(SDL_TEXTUREACCESS_TARGET, ScreenWidth * kx, ScreenHeight * ky, SDL_ScaleModeLinear);
+  const bool whole = Kind == PictureKind::Pixels && ScreenWidth * kx == d.W && ScreenHeight * ky == d.H;
+  Target = MakeTexture(SDL_TEXTUREACCESS_TARGET, ScreenWidth * kx, ScreenHeight * ky,
+                       whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   return Target != nullptr;
 }
 
@@ -124,6 +128,12 @@ void CloseRendererPicture() {
 }
 
 const char* RendererName() { return Renderer ? Info.name : ""; }
+
+void SetRendererPictureKind(PictureKind kind) {
+  Kind = kind;
+  // Fitted anew at the next draw.
+  OutW = OutH = 0;
+}
 
 void ResetRendererPicture() {
   DropTextures();

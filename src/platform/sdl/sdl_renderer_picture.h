@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/changed_rows.h"
+#include "platform/settings_file.h"
 
 struct SDL_Window;
 
@@ -35,6 +36,9 @@ const char* RendererName();
 // 32-bit ARGB pixel per palette entry) go into the texture, then the whole
 // window is drawn anew. With all, every row goes up.
 void DrawRendererPicture(const ChangedRows& changed, const uint32_t* colours, bool all);
+// How the picture fills the window (smooth by default); the next draw
+// shows it so.
+void SetRendererPictureKind(PictureKind kind);
 // The textures are gone with the graphics device (SDL_RENDER_DEVICE_RESET):
 // made anew, and the next draw sends everything.
 void ResetRendererPicture();

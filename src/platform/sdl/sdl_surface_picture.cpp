@@ -17,6 +17,7 @@ SDL_Surface* Shadow = nullptr;  // 32-bit stand-in when the window's pixels are 
 int TargetW = 0, TargetH = 0;
 uint32_t TargetFormat = 0;
 PictureRect Dest{0, 0, 0, 0};
+PictureKind Kind = PictureKind::Smooth;
 
 // The stretch for the current size: a tap per window column and row.
 std::vector<ScaleTap> Columns, Rows;
@@ -70,7 +71,7 @@ bool FitSurface(SDL_Surface* surface) {
     Shadow = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!Shadow) return false;
   }
-  Dest = PictureDestination(TargetW, TargetH);
+  Dest = PictureDestination(TargetW, TargetH, Kind);
   if (Dest.W > 0 && Dest.H > 0) {
     Columns.resize(size_t(Dest.W));
     Rows.resize(size_t(Dest.H));
@@ -230,6 +231,13 @@ void CloseSurfacePicture() {
   ReleaseShadow();
   Target = nullptr;
   Window = nullptr;
+}
+
+void SetSurfacePictureKind(PictureKind kind) {
+  Kind = kind;
+  // Fitted anew now, so that the next present draws it so whole.
+  TargetW = TargetH = 0;
+  SurfaceChanged();
 }
 
 uint32_t SurfaceColour(uint8_t r, uint8_t g, uint8_t b) {

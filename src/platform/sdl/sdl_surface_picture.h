@@ -8,11 +8,16 @@
 #include <vector>
 
 #include "platform/changed_rows.h"
+#include "platform/settings_file.h"
 
 struct SDL_Window;
 
 bool OpenSurfacePicture(SDL_Window* window);
 void CloseSurfacePicture();
+
+// How the picture fills the window (smooth by default); the next draw
+// shows it so, whole.
+void SetSurfacePictureKind(PictureKind kind);
 
 // The surface's pixel for each palette entry's 8-bit red, green and blue.
 uint32_t SurfaceColour(uint8_t r, uint8_t g, uint8_t b);

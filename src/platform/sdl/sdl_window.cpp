@@ -10,16 +10,15 @@
 namespace {
 
 bool FullScreenAtStart = false;
-
-// Three window pixels a picture pixel across, the 4:3 of the monitor the
-// picture was made for.
-constexpr int WindowWidth = 960;
-constexpr int WindowHeight = 720;
+// 960 x 720: three window pixels a picture pixel across, the 4:3 of the
+// monitor the picture was made for.
+int WidthAtStart = 960, HeightAtStart = 720;
+bool SizeLeft = false;  // by the last run
 
 // Full screen made by the game itself, where no window manager took SDL's
 // request, and the window it came from.
 bool CoveringScreen = false;
-SDL_Rect Windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth, WindowHeight};
+SDL_Rect Windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720};
 
 // Long enough for the X server to deliver what is under way, short enough
 // not to be seen at the end.
@@ -69,6 +68,12 @@ void UncoverScreen(SDL_Window* window) {
 }  // namespace
 
 void SetFullScreenAtStart(bool full) { FullScreenAtStart = full; }
+
+void SetWindowSizeAtStart(int w, int h) {
+  WidthAtStart = w < ScreenWidth ? ScreenWidth : w;
+  HeightAtStart = h < ScreenHeight ? ScreenHeight : h;
+  SizeLeft = true;
+}
 
 bool StartVideo() {
   // Without a display SDL would quietly fall back to drawing nowhere (its
@@ -120,11 +125,19 @@ const char* VideoDriver() {
 }
 
 SDL_Window* CreateGameWindow() {
-  // 960 x 720; in full screen that is the size it comes back to. Nameless
-  // until it is shown, so a window given up before (the renderer's trial)
-  // is never taken for the game's by anyone looking for it.
+  // In full screen the size at start is the size it comes back to. A size
+  // the last run left on a larger screen is made to fit this one's room
+  // for windows. Nameless until it is shown, so a window given up before
+  // (the renderer's trial) is never taken for the game's by anyone looking
+  // for it.
+  int w = WidthAtStart, h = HeightAtStart;
+  SDL_Rect room;
+  if (SizeLeft && SDL_GetDisplayUsableBounds(0, &room) == 0 && room.w >= ScreenWidth && room.h >= ScreenHeight) {
+    if (w > room.w) w = room.w;
+    if (h > room.h) h = room.h;
+  }
   const Uint32 full = FullScreenAtStart ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth, WindowHeight,
+  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | full);
   if (!window) {
     char line[512];
@@ -140,7 +153,10 @@ SDL_Window* CreateGameWindow() {
 void ShowGameWindow(SDL_Window* window) {
   SDL_SetWindowTitle(window, "blockwell");
   CoveringScreen = false;
-  Windowed = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth, WindowHeight};
+  // The size it was made at: the one full screen gives back.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  Windowed = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
   SDL_ShowWindow(window);
   // Full screen is asked for as the window is shown.
   if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 && !FullScreenTaken(window))

@@ -20,3 +20,6 @@ void DestroyGameWindow(SDL_Window* window);
 void ToggleWindowFullScreen(SDL_Window* window);
 // The window opens in full screen (the command line's --fullscreen).
 void SetFullScreenAtStart(bool full);
+// The window's size when it opens, and after full screen (the size the
+// last run left); 960 x 720 unless set.
+void SetWindowSizeAtStart(int w, int h);

@@ -7,8 +7,10 @@
 
 #include <cstdio>
 
+#include "platform/audio_volume.h"
 #include "platform/platform.h"
 #include "platform/web/web_machine.h"
+#include "platform/web/web_settings.h"
 
 namespace {
 
@@ -151,6 +153,7 @@ void FeedAudio() {
   if (wanted > MostFrames) wanted = MostFrames;
   Fill(Samples, wanted);
   int count = wanted * Channels;
+  ScaleSamples(Samples, count, MusicVolume());
   for (int i = 0; i < count; ++i) Floats[i] = float(Samples[i]) / 32768.0f;
   PostSamples(Floats, count, wanted);
 }

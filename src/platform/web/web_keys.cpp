@@ -10,6 +10,7 @@
 #include "platform/typematic.h"
 #include "platform/web/web_keymap.h"
 #include "platform/web/web_machine.h"
+#include "platform/web/web_settings.h"
 
 namespace {
 
@@ -34,9 +35,11 @@ void PushKey(const BiosKey& key) {
 // Returns true for the keys the game takes: the page then does nothing
 // else with them (no scrolling, no browser shortcut).
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+  if (KeysGoToThePage()) return false;
   BiosKey key;
   KeyModifiers mods{event->shiftKey != 0, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0};
   KeyAction action = TranslateKeyDown(event->code, event->key, mods, key);
+  BindPageKey(event->code, mods, action, key);
   // The keyboard's repeat is our own; the browser's repeats are only kept
   // from the page.
   if (event->repeat) return action != KeyNone;
@@ -78,6 +81,7 @@ void StartKeys() {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, OnBlur);
 }
 
-// A keyboard types the name as it is; the page offers nothing more yet.
-void StartTextEntry() {}
-void EndTextEntry() {}
+// A keyboard types the name as it is, bound keys too; the page offers
+// nothing more yet.
+void StartTextEntry() { SettingsTextEntry(true); }
+void EndTextEntry() { SettingsTextEntry(false); }

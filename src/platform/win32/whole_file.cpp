@@ -1,4 +1,4 @@
-// Reading a small file whole on Windows. Names are UTF-8.
+// Reading and writing a small file whole on Windows. Names are UTF-8.
 #include "platform/whole_file.h"
 
 #include <windows.h>
@@ -8,13 +8,62 @@
 #include <cstdlib>
 #include <string>
 
+namespace {
+
+// A UTF-8 name as Windows takes it; empty when it is no UTF-8.
+std::wstring Wide(const char* utf8) {
+  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, nullptr, 0);
+  if (n <= 0) return {};
+  std::wstring wide(size_t(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, wide.data(), n);
+  wide.resize(size_t(n - 1));
+  return wide;
+}
+
+std::string LastErrorText() {
+  const DWORD e = GetLastError();
+  switch (e) {
+    case ERROR_ACCESS_DENIED: return "access denied";
+    case ERROR_PATH_NOT_FOUND: return "no such folder";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return "the disk is full";
+    case ERROR_WRITE_PROTECT: return "the disk is write-protected";
+    case ERROR_SHARING_VIOLATION: return "another program holds the file";
+    default: return "Windows error " + std::to_string(e);
+  }
+}
+
+// Writes the bytes to a new file of that name and flushes them; false
+// (GetLastError() saying why) when any of it fails.
+bool WriteNewFile(const std::wstring& name, const void* data, size_t size) {
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const auto* bytes = static_cast<const char*>(data);
+  size_t done = 0;
+  bool written = true;
+  while (written && done < size) {
+    DWORD put = 0;
+    const DWORD want = DWORD(std::min<size_t>(size - done, 1u << 30));
+    written = WriteFile(h, bytes + done, want, &put, nullptr) && put > 0;
+    done += put;
+  }
+  written = written && FlushFileBuffers(h);
+  const DWORD e = GetLastError();
+  CloseHandle(h);
+  if (!written) {
+    DeleteFileW(name.c_str());
+    SetLastError(e);
+  }
+  return written;
+}
+
+}  // namespace
+
 WholeFile ReadWholeFile(const char* name, size_t limit, void*& data, size_t& size) {
   data = nullptr;
   size = 0;
-  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, nullptr, 0);
-  if (n <= 0) return WholeFile::Missing;
-  std::wstring wide(size_t(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, wide.data(), n);
+  const std::wstring wide = Wide(name);
+  if (wide.empty()) return WholeFile::Missing;
   // A folder opens only with backup semantics, and is refused below; a
   // device or a pipe is refused before a byte is read, so nothing waits.
   HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -58,4 +107,33 @@ WholeFile ReadWholeFile(const char* name, size_t limit, void*& data, size_t& siz
     size = 0;
   }
   return result;
+}
+
+FileWrite WriteWholeFile(const char* name, const void* data, size_t size, bool replace, std::string& why) {
+  why.clear();
+  const std::wstring wide = Wide(name);
+  if (wide.empty()) {
+    why = "not a name Windows takes";
+    return FileWrite::Failed;
+  }
+  if (!replace) {
+    if (WriteNewFile(wide, data, size)) return FileWrite::Written;
+    if (GetLastError() == ERROR_FILE_EXISTS) return FileWrite::Exists;
+    why = LastErrorText();
+    return FileWrite::Failed;
+  }
+  // The new file beside it, named for this process so that two copies of
+  // the game never write the same one.
+  const std::wstring temp = wide + L".new-" + std::to_wstring(GetCurrentProcessId());
+  DeleteFileW(temp.c_str());
+  if (!WriteNewFile(temp, data, size)) {
+    why = LastErrorText();
+    return FileWrite::Failed;
+  }
+  if (!MoveFileExW(temp.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    why = LastErrorText();
+    DeleteFileW(temp.c_str());
+    return FileWrite::Failed;
+  }
+  return FileWrite::Written;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/command_line.h"
 #include "platform/sdl/sdl_process.h"
+#include "platform/sdl/sdl_settings.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     std::fputs(end.Err.c_str(), stderr);
     return end.Code;
   }
-  TakeCommandLine(line);
+  TakeCommandLine(TakeSettings(line, argc, argv));
   StartPlatform();
   if (!replays) BlockwellMain();
   std::vector<const char*> files;

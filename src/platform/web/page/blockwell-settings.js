@@ -1,0 +1,159 @@
+// The page's settings panel: the music's volume, the picture, pause while
+// the page is hidden, and the player's own keys and buttons as the lines of
+// a blockwell.ini. Kept in the page's storage as the text of one; the game
+// checks a text as the desktop checks its file (Module.blockwellSettings,
+// web_settings.cpp) and takes it at once. The picture's kind is the page's
+// own style, set here.
+'use strict';
+
+(() => {
+  const storageKey = 'blockwell.ini';
+  const button = document.getElementById('settings-button');
+  const canvas = document.getElementById('screen');
+  const stage = document.getElementById('stage');
+  if (!button || !canvas || !stage) return;
+
+  const panel = document.createElement('form');
+  panel.id = 'settings';
+  panel.hidden = true;
+  panel.setAttribute('aria-label', 'Settings');
+  panel.innerHTML = `
+    <label>Music volume <input id="settings-volume" type="range" min="0" max="100" step="1">
+      <output id="settings-volume-shown"></output></label>
+    <label>Picture <select id="settings-picture">
+      <option value="smooth">smooth, 4:3</option><option value="pixels">square pixels</option></select></label>
+    <label><input id="settings-pause" type="checkbox"> Pause while the page is hidden</label>
+    <label for="settings-lists">Keys and buttons of your own, a line each:</label>
+    <textarea id="settings-lists" rows="6" spellcheck="false" autocomplete="off"
+      placeholder="key.left = A&#10;key.turn = W&#10;pad.turn = leftshoulder"></textarea>
+    <p class="settings-hint">Actions: left, right, turn, drop, turn_back, down_one, pause, enter, background,
+      fullscreen, screenshot. Keys by SDL's names (A, Left, Keypad 4, F5), buttons too (a, b, x, y, leftshoulder).
+      They add to the game's own keys.</p>
+    <pre id="settings-said" aria-live="polite"></pre>
+    <div class="settings-buttons"><button id="settings-keep" type="submit">Keep</button>
+      <button id="settings-close" type="button">Close</button></div>`;
+  document.body.appendChild(panel);
+  const field = (id) => document.getElementById(id);
+  const volume = field('settings-volume');
+  const picture = field('settings-picture');
+  const pause = field('settings-pause');
+  const lists = field('settings-lists');
+  const said = field('settings-said');
+
+  const stored = () => {
+    try {
+      return window.localStorage.getItem(storageKey) || '';
+    } catch (e) {
+      return '';
+    }
+  };
+  const store = (text) => {
+    try {
+      window.localStorage.setItem(storageKey, text);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  };
+
+  // The text as the panel shows it: the three settings of its fields, and
+  // the rest of the lines (the lists, comments) as they were written.
+  const fieldNames = ['music_volume', 'picture', 'pause_when_inactive'];
+  const nameOf = (line) => line.split('=')[0].trim();
+  const valueOf = (text, name, otherwise) => {
+    for (const line of text.split('\n')) if (nameOf(line) === name && line.includes('=')) return line.split('=').slice(1).join('=').trim();
+    return otherwise;
+  };
+  const show = (text) => {
+    volume.value = valueOf(text, 'music_volume', '100');
+    field('settings-volume-shown').textContent = volume.value;
+    picture.value = valueOf(text, 'picture', 'smooth').toLowerCase() === 'pixels' ? 'pixels' : 'smooth';
+    pause.checked = valueOf(text, 'pause_when_inactive', 'yes').toLowerCase() !== 'no';
+    lists.value = text
+      .split('\n')
+      .filter((line) => !fieldNames.includes(nameOf(line)))
+      .join('\n')
+      .replace(/^\n+|\n+$/g, '');
+  };
+
+  // Square pixels: each k x k device pixels, k the largest whole number
+  // that fits in the stage; too small a stage keeps the smooth picture.
+  let pixels = false;
+  const fit = () => {
+    canvas.style.width = canvas.style.height = '';
+    document.body.classList.toggle('pixels', pixels);
+    if (!pixels) return;
+    const box = stage.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const k = Math.floor(Math.min((box.width * ratio) / 320, (box.height * ratio) / 200));
+    if (k < 1) return;
+    canvas.style.width = (320 * k) / ratio + 'px';
+    canvas.style.height = (200 * k) / ratio + 'px';
+  };
+  new ResizeObserver(fit).observe(stage);
+  window.addEventListener('resize', fit);
+
+  // Keeps the text: the fields' three lines first, then the lists. A line
+  // of the lists that is no key or button line belongs to a field above.
+  const keep = () => {
+    const own = [];
+    const notes = [];
+    lists.value.split('\n').forEach((line, i) => {
+      const name = nameOf(line);
+      if (line.trim() === '' || line.trim().startsWith('#') || name.startsWith('key.') || name.startsWith('pad.') || !line.includes('=')) {
+        own.push(line);
+      } else {
+        notes.push(`line ${i + 1}: only key and pad lines go here; ${name} is not one, and is left out`);
+        own.push('# ' + line);
+      }
+    });
+    const head = [`music_volume = ${volume.value}`, `picture = ${picture.value}`, `pause_when_inactive = ${pause.checked ? 'yes' : 'no'}`];
+    const text = head.concat(own).join('\n') + '\n';
+    const game = Module.blockwellSettings;
+    let checked = '';
+    try {
+      checked = game ? game.check(text) : '';
+    } catch (e) {
+      checked = '';
+    }
+    for (const line of checked.split('\n')) {
+      const at = line.indexOf(': ');
+      if (at < 0) continue;
+      notes.push(`line ${Number(line.slice(0, at)) - head.length}: ${line.slice(at + 2)}`);
+    }
+    if (!store(text)) notes.push('This browser gives the page no storage: the settings are not kept.');
+    try {
+      if (game) game.take();
+    } catch (e) {
+      // The program has ended: the next visit takes them.
+    }
+    pixels = picture.value === 'pixels';
+    fit();
+    said.textContent = notes.length ? notes.join('\n') : 'Kept.';
+    said.classList.toggle('faults', notes.length > 0);
+  };
+
+  const open = (shown) => {
+    panel.hidden = !shown;
+    button.setAttribute('aria-expanded', String(shown));
+    if (shown) {
+      show(stored());
+      said.textContent = '';
+    } else if (panel.contains(document.activeElement)) {
+      // The keys are the game's again.
+      document.activeElement.blur();
+    }
+  };
+  button.addEventListener('click', () => open(panel.hidden));
+  field('settings-close').addEventListener('click', () => open(false));
+  volume.addEventListener('input', () => (field('settings-volume-shown').textContent = volume.value));
+  panel.addEventListener('submit', (event) => {
+    event.preventDefault();
+    keep();
+    document.activeElement.blur();
+  });
+
+  const start = stored();
+  pixels = valueOf(start, 'picture', 'smooth').toLowerCase() === 'pixels';
+  fit();
+})();

@@ -1,0 +1,87 @@
+#!/bin/bash
+# Keys of the player's own, in a real window with real key presses through
+# the X server: a settings file binds W, A, D and J to turn, left, right and
+# drop and G to Enter. G ends the title; in the menu J moves the pointer
+# down, D raises START LEVEL to 2, W moves it back up and G starts; in the
+# game A steers three pieces to the left wall and J drops them. The game
+# is lost by the game's own key 2 (a digit, which the name entry ignores),
+# and the name is typed with the bound letters themselves: while a name is
+# typed every key is the letter it prints. What must show: the pieces at
+# the wall, and in his.dat the name "DAWG" with level 2.
+#
+# Usage: bash settings_keys_test.sh BUILD_DIR SOURCE_DIR
+source "$(dirname "$0")/../lib/opening.sh" "$@"
+source "$(dirname "$0")/../lib/xserver.sh"
+x_require
+command -v convert >/dev/null || x_missing "ImageMagick is not installed (apt-get install imagemagick)"
+cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
+# A game of no points earns no place against a blank table: the last entry
+# is made to score -1 (bytes 8..11 of entry 10).
+printf '\377\377\377\377' | dd of="$WORK/his.dat" bs=1 seek=$((17 * 9 + 8)) conv=notrunc status=none
+cat >"$WORK/keys.ini" <<'EOF'
+# W A S D would take S, the menu's own key for the background: J drops.
+key.turn = W
+key.left = A
+key.right = D
+key.drop = J
+key.enter = G
+EOF
+
+x_start
+
+(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" --settings keys.ini --sound-device 1 \
+  </dev/null >out.log 2>err.log) &
+GAME_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
+[ -n "$WINDOW" ] || { echo "$NAME: FAIL: no window"; cat "$WORK/err.log"; exit 1; }
+press() { # KEY [TIMES [GAP]]
+  for _ in $(seq "${2:-1}"); do
+    xdotool key --window "$WINDOW" "$1"
+    sleep "${3:-0.15}"
+  done
+}
+sleep 1.5
+press g 1 2.5          # the title
+press j 3              # the pointer down to START LEVEL
+press d 2              # level 2
+press w 3              # back up to START
+press g 1 4            # START, and the game screen's opening
+for piece in 1 2 3; do
+  press a 6 0.08       # to the left wall
+  press w 1            # turned
+  press j 1 1.2        # dropped; the next piece comes
+done
+import -window "$WINDOW" "$WORK/steered.png"
+# The well cell by cell, from the middle of each cell in the 960 x 720
+# window: a row a line, "#" for a block, "." for black.
+format=""
+for r in $(seq 0 18); do
+  for c in $(seq 1 10); do
+    format+="%[pixel:p{$(((106 + 10 * (c - 1)) * 3)),$(((10 * r + 5) * 36 / 10 + 2))}] "
+  done
+  format+="\n"
+done
+convert "$WORK/steered.png" -format "$format" info: |
+  sed -e 's/srgb(0,0,0)/./g' -e 's/black/./g' -e 's/[a-z]*([0-9,.%]*)/#/g' -e 's/[a-z][a-z]*/#/g' -e 's/ //g' \
+    >"$WORK/well.txt"
+at_wall=$(sed -n '8,19p' "$WORK/well.txt" | cut -c1-4 | tr -cd '#' | wc -c)
+elsewhere=$(sed -n '9,19p' "$WORK/well.txt" | cut -c5-10 | tr -cd '#' | wc -c)
+if [ "$at_wall" != 12 ] || [ "$elsewhere" != 0 ]; then
+  fail "A and J did not steer the pieces to the wall ($at_wall blocks there, $elsewhere elsewhere):"
+  cat "$WORK/well.txt"
+fi
+press 2 20 0.3         # to a top-out
+sleep 6                # the fill and the curtain
+xdotool type --window "$WINDOW" --delay 120 "dawg"
+press Return 1 1.5
+kill -INT "$GAME_PID"
+wait "$GAME_PID"
+code=$?
+GAME_PID=""
+[ "$code" = 1 ] || fail "exit code $code, not 1"
+name=$(dd if="$WORK/his.dat" bs=1 skip=$((17 * 9 + 1)) count=7 status=none)
+level=$(od -An -tu1 -j $((17 * 9 + 16)) -N 1 "$WORK/his.dat" | tr -d ' ')
+[ "$name" = "DAWG]]]" ] || fail "the name typed with the bound keys is '$name', not DAWG"
+[ "$level" = 2 ] || fail "the game was played at level $level, not the 2 set with D in the menu"
+[ -s "$WORK/err.log" ] && fail "stderr: $(head -3 "$WORK/err.log")"
+finish

@@ -1,0 +1,48 @@
+#!/bin/bash
+# The music's own volume, measured on the sound output: SDL's disk driver
+# writes what the game plays to a file. Three runs of the title at
+# music_volume 100, 50 and 0 play the same music from its start, so their
+# samples can be set side by side: at 50 each is half the one at 100 (the
+# amplitude halved, rounded toward zero), at 0 every one is silent.
+#
+# Usage: bash settings_volume_test.sh BUILD_DIR SOURCE_DIR
+source "$(dirname "$0")/../lib/opening.sh" "$@"
+source "$(dirname "$0")/../lib/xserver.sh"
+x_require
+cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
+
+x_start
+
+play_title() { # VOLUME: the title's music into $WORK/VOLUME.raw
+  printf 'music_volume = %s\n' "$1" >"$WORK/$1.ini"
+  (cd "$WORK" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/$1.raw" \
+    exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" --settings "$1.ini" --sound-device 1 </dev/null >"$1.out" 2>"$1.err") &
+  GAME_PID=$!
+  sleep 3
+  kill -INT "$GAME_PID"
+  wait "$GAME_PID"
+  GAME_PID=""
+  grep -v -e 'SDL disk i/o audio driver' -e 'Writing to file' "$WORK/$1.err" >"$WORK/$1.rest"
+  [ -s "$WORK/$1.rest" ] && fail "stderr at $1: $(head -3 "$WORK/$1.rest")"
+}
+for v in 100 50 0; do play_title "$v"; done
+
+# Two seconds of the music (stereo, 10000 frames a second): the same span
+# of it from each run, sample by sample.
+samples=40000
+for v in 100 50 0; do
+  [ "$(stat -c %s "$WORK/$v.raw")" -ge $((samples * 2)) ] || fail "the run at $v played less than two seconds"
+  head -c $((samples * 2)) "$WORK/$v.raw" | od -An -v -td2 -w2 | tr -d ' ' >"$WORK/$v.txt"
+done
+paste "$WORK/100.txt" "$WORK/50.txt" "$WORK/0.txt" | awk -v name="$NAME" '
+  { n++
+    loud = $1 < 0 ? -$1 : $1; if (loud > peak) peak = loud
+    if ($2 != int($1 * 50 / 100)) { if (!half++) first = n ": " $1 " at 100 but " $2 " at 50" }
+    if ($3 != 0) silent++ }
+  END {
+    printf "%s: %d samples, the loudest %d at volume 100\n", name, n, peak
+    if (peak < 1000) { print name ": FAIL: the music at 100 is hardly audible"; exit 1 }
+    if (half) { printf "%s: FAIL: %d samples at 50 are not half those at 100 (the first, sample %s)\n", name, half, first; exit 1 }
+    if (silent) { printf "%s: FAIL: %d samples at 0 are not silent\n", name, silent; exit 1 } }' || status=1
+
+finish
