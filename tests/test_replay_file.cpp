@@ -99,6 +99,31 @@ std::vector<uint8_t> Encode(const Replay& r) {
 
 }  // namespace
 
+// The recorder's buffer is ReplayMostFileBytes: a game that fills every
+// array, each event after a gap, must still fit it whole.
+TEST(ReplayFileTest, TheFullestReplayFitsTheLargestFile) {
+  Arrays a;
+  Replay& r = a.R;
+  r.Format = ReplayFormat;
+  for (uint32_t i = 0; i < ReplayMostEvents; ++i) r.Events[r.EventCount++] = Clock(i * 70000u, 1, 2, 3, 4);
+  r.EndPass = (ReplayMostEvents - 1) * 70000u;
+  for (uint32_t i = 0; i < ReplayMostCheckpoints; ++i) {
+    ReplayCheckpoint c{};
+    c.Tick = i * 18;
+    r.Checkpoints[r.CheckpointCount++] = c;
+  }
+  std::memset(r.Footer.Name, 'W', sizeof r.Footer.Name - 1);
+  std::memset(r.Footer.Date, '9', sizeof r.Footer.Date - 1);
+  std::memset(r.Footer.Build, 'b', sizeof r.Footer.Build - 1);
+  const std::vector<uint8_t> bytes = Encode(r);
+  ASSERT_FALSE(bytes.empty());
+  Arrays out;
+  char why[96];
+  ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), out.R, why, sizeof why), ReplayRead::Ok) << why;
+  EXPECT_EQ(out.R.EventCount, ReplayMostEvents);
+  EXPECT_EQ(out.R.CheckpointCount, ReplayMostCheckpoints);
+}
+
 TEST(ReplayFileTest, EveryFieldComesBackAsItWentIn) {
   const Arrays in = Sample();
   const std::vector<uint8_t> bytes = Encode(in.R);

@@ -12,7 +12,7 @@ constexpr size_t HeaderBytes = 28;
 // the event before, in 16 bits. A gap moves the pass count on further.
 constexpr uint8_t EventGap = 0;
 constexpr size_t GapBytes = 5, KeyBytes = 4, ClockBytes = 7, HeldBytes = 7;
-constexpr size_t CheckpointBytes = 32;
+constexpr size_t CheckpointBytes = 34;
 constexpr size_t MostFooterBytes = 4096;
 
 // ---- Writing ----

@@ -80,7 +80,7 @@ struct Replay {
 
 // The largest file EncodeReplay writes: a header, the start, every event
 // with a gap before it, every checkpoint and the longest footer.
-constexpr size_t ReplayMostFileBytes = 28 + 2048 + ReplayMostEvents * 12 + ReplayMostCheckpoints * 32 + 4096;
+constexpr size_t ReplayMostFileBytes = 28 + 2048 + ReplayMostEvents * 12 + ReplayMostCheckpoints * 34 + 4096;
 // Writes the replay; returns the bytes written, 0 when there is not room.
 size_t EncodeReplay(const Replay& replay, uint8_t* out, size_t room);
 
