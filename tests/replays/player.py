@@ -8,6 +8,7 @@ piece in the picture, chooses where the piece goes by the usual heuristic
     player.py WINDOW --name NAME [--pause-after PIECES]
               [--away-after PIECES --away-seconds S] [--drops-only]
               [--no-drop] [--empty-column C] [--delay S] [--start-level L]
+              [--pace S] [--stop-after S]
 
 It plays from the title: a key, the menu's START LEVEL set by Right presses,
 START, then piece after piece until the game is lost, the name, the table;
@@ -217,6 +218,7 @@ def play(window, args):
     if not wait_for(window, in_a_game, 10):
         sys.exit("player: the game screen did not come")
     time.sleep(3.2)  # the screen's opening
+    started = time.time()
     well = set()
     pieces = 0
     first = True
@@ -243,6 +245,10 @@ def play(window, args):
         if not found:
             break
         first = False
+        seen = time.time()
+        # Past --stop-after the player gives up: each piece falls where it
+        # enters, and the well soon fills.
+        given_up = args.stop_after and seen - started > args.stop_after
         if args.delay:
             # A slower player: the piece falls meanwhile.
             time.sleep(args.delay)
@@ -252,6 +258,8 @@ def play(window, args):
                 found = moved
         kind, rot, col, row = found
         target_rot, target_col = plan(well, kind, args.drops_only, args.empty_column)
+        if given_up:
+            target_rot, target_col = rot, None
         for _ in range((target_rot - rot) % 4):
             window.key("Up")
         # Closed loop: the piece as it stands now, moved one column at a time.
@@ -279,13 +287,22 @@ def play(window, args):
             subprocess.run(["xdotool", "windowactivate", "--sync", window.wid], check=False)
             time.sleep(0.5)
         counted = counters(window.game_pixels())
-        if not args.no_drop:
+        landed = False
+        # An unhurried player drops a piece only once --pace seconds have
+        # gone since it came, unless it has landed by itself meanwhile.
+        while args.pace and time.time() < seen + args.pace:
+            at = window.game_pixels()
+            if not in_a_game(at) or counters(at) != counted:
+                landed = True
+                break
+            time.sleep(0.05)
+        if not args.no_drop and not given_up and not landed:
             window.key("2")
         # The piece lands where it was dropped (or where it fell): a counter
         # goes up (a bomb counts for none), the rows it completed go, and the
         # next piece stands at the entry. The well is then what is on it, less
         # that piece, once the picture holds still.
-        end = time.time() + (2 if not args.no_drop else 40)
+        end = time.time() + (2 if not args.no_drop and not given_up else 40)
         while time.time() < end:
             at = window.game_pixels()
             if not in_a_game(at) or counters(at) != counted:
@@ -308,7 +325,9 @@ def play(window, args):
     # The lost game: the curtain, then the name entry (when the score earns a
     # place), the table.
     time.sleep(3)
-    window.key(*list(args.name))
+    # Keys pressed as the game was lost may have reached the name entry as
+    # letters: they go first.
+    window.key(*["BackSpace"] * 7, *list(args.name))
     window.key("Return")
     time.sleep(2)
     window.key("Return")
@@ -327,6 +346,8 @@ def main():
     parser.add_argument("--drops-only", action="store_true")
     parser.add_argument("--no-drop", action="store_true", help="steer, then let the piece fall by itself")
     parser.add_argument("--delay", type=float, default=0, help="seconds to look at each piece before moving it")
+    parser.add_argument("--pace", type=float, default=0, help="seconds from a piece's coming to its drop")
+    parser.add_argument("--stop-after", type=float, default=0, help="seconds of play after which no piece is steered")
     parser.add_argument("--empty-column", type=int, default=0, help="never fill this column: no row completes")
     args = parser.parse_args()
     pieces = play(Window(args.window), args)
