@@ -27,16 +27,15 @@ declare -A about=(
 )
 # What each stage needs on the machine beyond the build's own packages; the
 # web, Windows and Debian builds' scripts install the rest of theirs.
-window_test_packages=(libgtest-dev xvfb xdotool x11-utils openbox libx11-dev weston imagemagick desktop-file-utils)
 declare -A needs=(
-  [suite]="${window_test_packages[*]}"
+  [suite]="${blockwell_test_packages[*]}"
   [clang]="libgtest-dev clang"
-  [sanitizers]="${window_test_packages[*]}"
+  [sanitizers]="${blockwell_test_packages[*]}"
   [fuzz]="clang libclang-rt-14-dev"
   [web]="libgtest-dev"
   [windows]="libgtest-dev"
   [deb]=""
-  [arm64]=""
+  [arm64]="${blockwell_test_packages[*]}"
 )
 
 if [ "${1:-}" = "--list" ]; then

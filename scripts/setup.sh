@@ -4,6 +4,11 @@
 set -euo pipefail
 
 blockwell_packages=(build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev)
+# What the suite's tests need beyond the build: GoogleTest, the X servers and
+# tools the window tests drive, Weston for Wayland, and a game whose modules
+# the music kit plays as a third party's.
+blockwell_test_packages=(libgtest-dev xvfb xdotool x11-utils openbox libx11-dev weston imagemagick
+  desktop-file-utils bugsquish)
 
 blockwell_install() {
   local missing=()

@@ -100,7 +100,7 @@ void PruneReplays() {
   const int listed = found < Room ? found : Room;
   for (int i = 0; i + KeptReplays < listed; ++i) {
     char path[FileNameRoom + 16];
-    std::snprintf(path, sizeof path, "%s/%s", ReplayFolder, names[i]);
+    std::snprintf(path, sizeof path, "%s/%.*s", ReplayFolder, FileNameRoom - 1, names[i]);
     if (!StillInTable(path)) RemoveFile(path);
   }
 }

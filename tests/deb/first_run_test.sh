@@ -3,6 +3,7 @@
 # would run it: under a private X server, with a home of its own, it makes
 # the data folder with the blank table and the music, and its window shows
 # the title. With XDG_DATA_HOME set, the data folder is made there instead.
+# Its command verifies the table of replays as every other build does.
 #
 # The window's picture is compared with the README's title picture by its
 # lit shape: both are cut to lit and unlit pixels, the letters' insides
@@ -124,6 +125,20 @@ stop_launcher
 [ "$CODE" = 1 ] || fail "the run with XDG_DATA_HOME ended with $CODE, not 1"
 cmp -s "$WORK/xdg-data/blockwell/his.dat" "$SHARED/his.dat" || fail "the blank table is not in \$XDG_DATA_HOME/blockwell"
 [ -e "$WORK/home/.local/share/blockwell" ] && fail "with XDG_DATA_HOME set, ~/.local/share/blockwell was made all the same"
+
+# The package's command proves the table of replays recorded by real play,
+# to the verdicts the other builds give. The files go by whole paths, which
+# the arm64 system sees too.
+TABLE="$SOURCE_DIR/tests/fixtures/replays"
+mkdir -p "$WORK/table"
+cp "$TABLE"/*.bwreplay "$WORK/table/"
+CODE=0
+got=$(cd / && env -i PATH="/usr/bin:/bin" HOME="$WORK/home" "${RUN[@]}" --verify "$WORK"/table/*.bwreplay \
+  </dev/null 2>&1) || CODE=$?
+[ "$CODE" = 0 ] || fail "the package's command verified the replays with exit code $CODE"
+got=${got//"$WORK/table/"/}
+[ "$got" = "$(cat "$TABLE/verdicts.txt")" ] ||
+  fail "the package's command gives other verdicts: $(diff <(echo "$got") "$TABLE/verdicts.txt" | head -5)"
 
 if [ "$FAILURES" -gt 0 ]; then echo "$NAME: $FAILURES failure(s)"; exit 1; fi
 echo "$NAME: passed"

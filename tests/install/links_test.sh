@@ -18,7 +18,9 @@ TREE="$WORK/tree"
 mkdir -p "$TREE/scripts" "$TREE/build" "$WORK/bin"
 cp "$SOURCE_DIR/play.sh" "$TREE/"
 printf 'blockwell_packages=()\nblockwell_install() { :; }\n' >"$TREE/scripts/setup.sh"
-ln -s "$BUILD_DIR/blockwell" "$TREE/build/blockwell"
+cp "$BUILD_DIR/blockwell" "$TREE/build/blockwell"
+emulator_put_before "$TREE/build/blockwell"
+emulator_put_before "$PREFIX/libexec/blockwell/blockwell"
 cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$TREE/build/"
 printf '#!/bin/sh\nexit 0\n' >"$WORK/bin/cmake" && chmod +x "$WORK/bin/cmake"
 
@@ -33,7 +35,7 @@ folder_of() {
 }
 start() {
   case $1 in
-    game) (cd "$WORK/game" && exec "$BUILD_DIR/blockwell" --sound-device 1) ;;
+    game) (cd "$WORK/game" && exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" --sound-device 1) ;;
     play) PATH="$WORK/bin:$PATH" "$TREE/play.sh" --sound-device 1 ;;
     launcher) (cd / && exec env -i PATH="/usr/bin:/bin" HOME="$WORK/home" "$PREFIX/bin/blockwell" --sound-device 1) ;;
   esac

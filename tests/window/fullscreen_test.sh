@@ -6,7 +6,9 @@
 # the X server shows it, sampled at the centre of every game pixel (in the
 # window's 4:3 rectangle), is the headless platform's snap of the same
 # moment (the page of keys), pixel for pixel: nothing cut off, nothing
-# drawn for a size the window does not have.
+# drawn for a size the window does not have. What the game remembers for
+# its next start is full screen and the window's size, not the screen's;
+# the second path's run starts from what the first left.
 #
 # Usage: bash fullscreen_test.sh BUILD_DIR SOURCE_DIR
 source "$(dirname "$0")/../lib/opening.sh" "$@"
@@ -19,7 +21,7 @@ x_compare_helper
 # The headless snap of the page of keys, and the same keys for the window.
 mkdir -p "$WORK/headless"
 cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/headless/"
-(cd "$WORK/headless" && "$BUILD_DIR/blockwell-script" "$SOURCE_DIR/tests/web/scripts/controls.txt" >/dev/null 2>&1)
+(cd "$WORK/headless" && "${EMULATOR[@]}" "$BUILD_DIR/blockwell-script" "$SOURCE_DIR/tests/web/scripts/controls.txt" >/dev/null 2>&1)
 [ -s "$WORK/headless/controls.png" ] || { echo "$NAME: FAIL: no headless snap"; exit 1; }
 convert "$WORK/headless/controls.png" -depth 8 "$WORK/snap.ppm"
 
@@ -44,7 +46,7 @@ check() { # PATH WHEN WANTED_SIZE
 }
 
 for path in software renderer; do
-  (cd "$WORK/run" && BLOCKWELL_PICTURE=$path SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/blockwell" --fullscreen \
+  (cd "$WORK/run" && BLOCKWELL_PICTURE=$path SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" --fullscreen \
     --sound-device 1 </dev/null >"$WORK/out.log" 2>"$WORK/err.log") &
   GAME_PID=$!
   WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^blockwell$' 2>/dev/null | head -1)
@@ -52,10 +54,11 @@ for path in software renderer; do
     fail "$path: no window"
     continue
   fi
-  # The keys of the headless script: the title, the menu, CONTROLS.
-  sleep 1
+  # The keys of the headless script: the title, the menu, CONTROLS (with
+  # room for a machine busy with other tests).
+  sleep 2
   xdotool key --window "$WINDOW" Return
-  sleep 0.6
+  sleep 1
   for _ in 1 2 3 4 5; do xdotool key --window "$WINDOW" Down; done
   xdotool key --window "$WINDOW" Return
   sleep 1.5
@@ -71,6 +74,11 @@ for path in software renderer; do
   code=$?
   GAME_PID=""
   [ "$code" = 1 ] || fail "$path: exit code $code, not 1"
+  # What the next start takes: full screen, and the window's own size,
+  # never the screen's it covered.
+  state="$XDG_CONFIG_HOME/blockwell/blockwell.state"
+  grep -qx "fullscreen = yes" "$state" || fail "$path: full screen is not remembered: $(grep fullscreen "$state")"
+  grep -qx "window = 960x720" "$state" || fail "$path: the window's size remembered is $(grep window "$state")"
   [ -s "$WORK/err.log" ] && fail "$path: stderr: $(head -3 "$WORK/err.log")"
 done
 finish

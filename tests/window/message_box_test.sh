@@ -118,10 +118,10 @@ while read -r label table audio kind want; do
     short) head -c 100 "$BUILD_DIR/his.dat" >"$WORK/sig/his.dat" ;;
     blank) cp "$BUILD_DIR/his.dat" "$WORK/sig/" ;;
   esac
-  (cd "$WORK/sig" && SDL_AUDIODRIVER=$audio exec "$GAME" --sound-device 1 </dev/null >"$WORK/out.log" 2>"$WORK/err.log") &
+  (cd "$WORK/sig" && SDL_AUDIODRIVER=$audio exec "${EMULATOR[@]}" "$GAME" --sound-device 1 </dev/null >"$WORK/out.log" 2>"$WORK/err.log") &
   GAME_PID=$!
   BOX=""
-  for _ in $(seq 100); do
+  for _ in $(seq $((100 * EMULATOR_PATIENCE))); do
     BOX=$("$WORK/box" find blockwell) && break
     sleep 0.1
   done
@@ -134,13 +134,13 @@ while read -r label table audio kind want; do
   fi
   sleep 0.3
   kill -TERM "$GAME_PID"
-  # Within a second; a box that held the signal off would wait forever.
-  for _ in $(seq 10); do
+  # Soon: a box that held the signal off would wait forever.
+  for _ in $(seq $((50 * EMULATOR_PATIENCE))); do
     kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.1
   done
   if kill -0 "$GAME_PID" 2>/dev/null; then
-    fail "$label: still running a second after SIGTERM with its $kind box up"
+    fail "$label: still running 5 s after SIGTERM with its $kind box up"
     kill -KILL "$GAME_PID" 2>/dev/null
   fi
   wait "$GAME_PID"

@@ -47,7 +47,7 @@ printf '\377\377\377\377' | dd of="$WORK/his.dat" bs=1 seek=$((17 * 9 + 8)) conv
 x_start
 # Without a window manager a window never has the focus, so the game is
 # never held: the keys go to it by its id.
-(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
+(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
 GAME_PID=$!
 WINDOW=$(timeout 20 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
 [ -n "$WINDOW" ] || { echo "$NAME: FAIL: no window"; exit 1; }
@@ -90,7 +90,7 @@ fi
 
 # nohup's hang-up stays ignored: the game goes on, and SIGTERM ends it.
 if [ "$SIGNAL" = HUP ]; then
-  (cd "$WORK" && trap '' HUP && SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
+  (cd "$WORK" && trap '' HUP && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
   GAME_PID=$!
   timeout 20 xdotool search --sync --name '^blockwell$' >/dev/null 2>&1 || { echo "$NAME: FAIL: no window"; exit 1; }
   kill -HUP "$GAME_PID"

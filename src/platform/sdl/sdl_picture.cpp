@@ -144,7 +144,7 @@ void HandlePictureEvent(const SDL_Event& event) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // The size the window comes back to after full screen.
-          if (Window && (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN) == 0)
+          if (Window && !WindowIsFullScreen(Window))
             RememberWindowSize(event.window.data1, event.window.data2);
           RedrawWholePicture();
           break;
@@ -166,7 +166,7 @@ void HandlePictureEvent(const SDL_Event& event) {
 void ToggleFullScreen() {
   ToggleWindowFullScreen(Window);
   RedrawWholePicture();
-  if (Window) RememberFullScreen((SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+  if (Window) RememberFullScreen(WindowIsFullScreen(Window));
 }
 
 void SetPictureKind(PictureKind kind) {

@@ -179,6 +179,10 @@ void DestroyGameWindow(SDL_Window* window) {
   SDL_DestroyWindow(window);
 }
 
+bool WindowIsFullScreen(SDL_Window* window) {
+  return CoveringScreen || (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0);
+}
+
 void ToggleWindowFullScreen(SDL_Window* window) {
   if (!window) return;
   if (CoveringScreen) {

@@ -18,6 +18,9 @@ void ShowGameWindow(SDL_Window* window);
 void DestroyGameWindow(SDL_Window* window);
 
 void ToggleWindowFullScreen(SDL_Window* window);
+// Whether the window is in full screen: SDL's, or covering the screen
+// where nobody else makes it (a bare X server), which SDL knows nothing of.
+bool WindowIsFullScreen(SDL_Window* window);
 // The window opens in full screen (the command line's --fullscreen).
 void SetFullScreenAtStart(bool full);
 // The window's size when it opens, and after full screen (the size the
