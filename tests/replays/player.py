@@ -91,7 +91,9 @@ def cells(at):
 def counters(at):
     """The piece counters beside the well: one goes up at every landing but a
     bomb's."""
-    return tuple(at(x, y) for y in range(88, 188, 2) for x in range(49, 77, 2))
+    # Inside the seven black boxes only: the background around them moves.
+    rows = [y for top in (88, 104, 118, 131, 146, 163, 180) for y in range(top, top + 8)]
+    return tuple(at(x, y) for y in rows for x in range(48, 77))
 
 
 def in_a_game(at):
@@ -120,19 +122,6 @@ def find_piece(falling):
                 if piece_cells(kind, rot, col, row) == falling:
                     return kind, rot, col, row
     return None
-
-
-def locate(everything, kind, near):
-    """The falling piece among the cells: of its kind, in any rotation, near
-    where it was (col, row); with the cells that are the well then."""
-    col0, row0 = near
-    for row in range(row0, min(row0 + 6, 19)):
-        for col in sorted(range(col0 - 4, col0 + 5), key=lambda c: abs(c - col0)):
-            for rot in range(1, 5):
-                piece = piece_cells(kind, rot, col, row)
-                if piece <= everything:
-                    return (kind, rot, col, row), everything - piece
-    return None, None
 
 
 def lands(well, kind, rot, col):
@@ -199,6 +188,47 @@ def wait_for(window, test, seconds):
     return None
 
 
+def groups(everything):
+    """The cells in groups of neighbours (left, right, up, down)."""
+    left = set(everything)
+    out = []
+    while left:
+        todo = [left.pop()]
+        group = set(todo)
+        while todo:
+            c, r = todo.pop()
+            for n in ((c + 1, r), (c - 1, r), (c, r + 1), (c, r - 1)):
+                if n in left:
+                    left.discard(n)
+                    group.add(n)
+                    todo.append(n)
+        out.append(group)
+    return out
+
+
+def falling(everything, kind=None):
+    """The falling piece as the picture shows it: the highest group of cells
+    that is one piece (of the given kind) with room below it, and the well
+    without it; (None, everything) when there is none. A piece touching the
+    stack has landed or is about to, and is taken for the well."""
+    best = None
+    for group in groups(everything):
+        found = find_piece(group)
+        if not found or (kind is not None and found[0] != kind):
+            continue
+        # A lone cell is a bomb only as it comes in: lower down it is one of
+        # the well's own, left standing by RANDOMIZE or a cleared row.
+        if len(group) == 1 and kind is None and min(r for _, r in group) > 2:
+            continue
+        if all((c, r + 1) not in everything - group and r < 18 for c, r in group if (c, r + 1) not in group):
+            top = min(r for _, r in group)
+            if best is None or top < best[0]:
+                best = (top, found, group)
+    if best is None:
+        return None, everything
+    return best[1], everything - best[2]
+
+
 def play(window, args):
     # The title, then the menu: START LEVEL (the pointer's third entry down) raised.
     time.sleep(2)
@@ -219,62 +249,47 @@ def play(window, args):
         sys.exit("player: the game screen did not come")
     time.sleep(3.2)  # the screen's opening
     started = time.time()
-    well = set()
     pieces = 0
-    first = True
     while True:
-        # A new piece at its entry: the top left corner for a game's first,
-        # the middle for every other, a row or two down if it fell meanwhile.
+        # The next piece, wherever it has fallen to by now.
         found = None
         end = time.time() + 30
-        while time.time() < end and not found:
+        while time.time() < end:
             at = window.game_pixels()
             if not in_a_game(at):
                 break
-            everything = cells(at)
-            for row in range(0, 4):
-                for kind in range(8):
-                    piece = piece_cells(kind, 1, 0 if first else 5, row)
-                    if piece <= everything and not piece & well:
-                        found = (kind, 1, 0 if first else 5, row)
-                        break
-                if found:
-                    break
-            if not found:
-                time.sleep(0.05)
+            found, well = falling(cells(at))
+            if found:
+                break
+            if os.environ.get("PLAYER_DEBUG"):
+                print(f"{time.time() - started:7.2f} no piece in {sorted(cells(at))}", file=sys.stderr)
+            time.sleep(0.03)
         if not found:
             break
-        first = False
         seen = time.time()
+        if os.environ.get("PLAYER_DEBUG"):
+            print(f"{seen - started:7.2f} piece {found}", file=sys.stderr)
         # Past --stop-after the player gives up: each piece falls where it
         # enters, and the well soon fills.
         given_up = args.stop_after and seen - started > args.stop_after
         if args.delay:
             # A slower player: the piece falls meanwhile.
             time.sleep(args.delay)
-            at = window.game_pixels()
-            moved = find_piece(cells(at) - well)
-            if moved and moved[0] == found[0]:
-                found = moved
+            moved, rest = falling(cells(window.game_pixels()), found[0])
+            if moved:
+                found, well = moved, rest
         kind, rot, col, row = found
         target_rot, target_col = plan(well, kind, args.drops_only, args.empty_column)
         if given_up:
             target_rot, target_col = rot, None
+        counted = counters(window.game_pixels())
         for _ in range((target_rot - rot) % 4):
             window.key("Up")
         # Closed loop: the piece as it stands now, moved one column at a time.
-        near = (col, row)
         for _ in range(14):
-            at = window.game_pixels()
-            everything = cells(at)
-            now = find_piece(everything - well)
-            if not now:
-                now, settled = locate(everything, kind, near)
-                if now:
-                    well = settled
+            now, _ = falling(cells(window.game_pixels()), kind)
             if not now or target_col is None or now[2] == target_col:
                 break
-            near = (now[2], now[3])
             window.key("Right" if now[2] < target_col else "Left")
         pieces += 1
         if args.pause_after and pieces == args.pause_after:
@@ -286,7 +301,6 @@ def play(window, args):
             time.sleep(args.away_seconds)
             subprocess.run(["xdotool", "windowactivate", "--sync", window.wid], check=False)
             time.sleep(0.5)
-        counted = counters(window.game_pixels())
         landed = False
         # An unhurried player drops a piece only once --pace seconds have
         # gone since it came, unless it has landed by itself meanwhile.
@@ -299,28 +313,13 @@ def play(window, args):
         if not args.no_drop and not given_up and not landed:
             window.key("2")
         # The piece lands where it was dropped (or where it fell): a counter
-        # goes up (a bomb counts for none), the rows it completed go, and the
-        # next piece stands at the entry. The well is then what is on it, less
-        # that piece, once the picture holds still.
+        # goes up (a bomb counts for none).
         end = time.time() + (2 if not args.no_drop and not given_up else 40)
         while time.time() < end:
             at = window.game_pixels()
             if not in_a_game(at) or counters(at) != counted:
                 break
             time.sleep(0.02)
-        last = None
-        for _ in range(200):
-            at = window.game_pixels()
-            if not in_a_game(at):
-                break
-            now = cells(at)
-            entry = next((piece_cells(k, 1, 5, r) for r in range(3) for k in range(8)
-                          if piece_cells(k, 1, 5, r) <= now), None)
-            if entry is not None and now == last:
-                well = now - entry
-                break
-            last = now
-            time.sleep(0.03)
 
     # The lost game: the curtain, then the name entry (when the score earns a
     # place), the table.

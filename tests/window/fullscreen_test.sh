@@ -29,12 +29,15 @@ x_start
 mkdir -p "$WORK/run"
 cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/run/"
 
+# Seconds, longer under an emulator.
+pause() { sleep "$(awk -v s="$1" -v p="$EMULATOR_PATIENCE" 'BEGIN { print s * p }')"; }
+
 # The window's size as the X server has it, and whether it shows the snap.
 check() { # PATH WHEN WANTED_SIZE
   local geometry wrong
   geometry=$(xwininfo -id "$WINDOW" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
   [ "$geometry" = "$3" ] || fail "$1, $2: the window is ${geometry:-gone}, not $3"
-  for _ in $(seq 20); do
+  for _ in $(seq $((20 * EMULATOR_PATIENCE))); do
     import -silent -window "$WINDOW" -depth 8 "$WORK/window.ppm" 2>/dev/null &&
       wrong=$("$WORK/compare" "$WORK/window.ppm" "$WORK/snap.ppm") && [ "$wrong" = 0 ] && break
     sleep 0.1
@@ -56,18 +59,18 @@ for path in software renderer; do
   fi
   # The keys of the headless script: the title, the menu, CONTROLS (with
   # room for a machine busy with other tests).
-  sleep 2
+  pause 2
   xdotool key --window "$WINDOW" Return
-  sleep 1
+  pause 1
   for _ in 1 2 3 4 5; do xdotool key --window "$WINDOW" Down; done
   xdotool key --window "$WINDOW" Return
-  sleep 1.5
+  pause 1.5
   check "$path" "started in full screen" 1024x768
   xdotool key --window "$WINDOW" alt+Return
-  sleep 1
+  pause 1
   check "$path" "after Alt+Enter" 960x720
   xdotool key --window "$WINDOW" alt+Return
-  sleep 1
+  pause 1
   check "$path" "after Alt+Enter again" 1024x768
   kill -INT "$GAME_PID"
   wait "$GAME_PID"
