@@ -35,8 +35,10 @@ for target in $targets; do
   (
     cd "$work"
     if [ "$workers" -gt 1 ]; then mode=(-fork="$workers" -ignore_crashes=0); else mode=(); fi
+    code=0
     "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
-      -artifact_prefix="$work/$target-" "${mode[@]}" "$corpus" >"$work/$target.log" 2>&1
+      -artifact_prefix="$work/$target-" "${mode[@]}" "$corpus" >"$work/$target.log" 2>&1 || code=$?
+    echo "$code" >"$work/$target.code"
   ) &
 done
 wait || true
@@ -49,8 +51,13 @@ for target in $targets; do
     cp "$work/$target-"* "$root/fuzz/regressions/$target/"
     grep -E 'ERROR|SUMMARY' "$log" | head -5
     status=1
+  elif [ "$(cat "$work/$target.code" 2>/dev/null)" != 0 ] || [ -z "$runs" ]; then
+    # A target that stopped early, or ran nothing, is no proof of anything.
+    echo "fuzz_$target: stopped with exit code $(cat "$work/$target.code" 2>/dev/null || echo '?') after ${runs:-no} executions, keeping no input"
+    tail -5 "$log"
+    status=1
   else
-    echo "fuzz_$target: ${runs:-?} executions in ${seconds} s, no finding"
+    echo "fuzz_$target: $runs executions in ${seconds} s, no finding"
   fi
 done
 exit $status

@@ -8,7 +8,7 @@ piece in the picture, chooses where the piece goes by the usual heuristic
     player.py WINDOW --name NAME [--pause-after PIECES]
               [--away-after PIECES --away-seconds S] [--drops-only]
               [--no-drop] [--empty-column C] [--delay S] [--start-level L]
-              [--pace S] [--stop-after S]
+              [--pace S] [--stop-after S] [--empty-until ROWS]
 
 It plays from the title: a key, the menu's START LEVEL set by Right presses,
 START, then piece after piece until the game is lost, the name, the table;
@@ -148,6 +148,11 @@ def score(well):
     return -0.51 * sum(heights) - 0.36 * holes - 0.18 * bumps
 
 
+def height(well):
+    """How high the stack stands, in rows."""
+    return 19 - min((r for _, r in well), default=19)
+
+
 def clear(well):
     full = [r for r in range(19) if all((c, r) in well for c in range(1, 11))]
     if not full:
@@ -279,7 +284,10 @@ def play(window, args):
             if moved:
                 found, well = moved, rest
         kind, rot, col, row = found
-        target_rot, target_col = plan(well, kind, args.drops_only, args.empty_column)
+        keep_empty = args.empty_column
+        if keep_empty and args.empty_until and height(well) >= args.empty_until:
+            keep_empty = 0
+        target_rot, target_col = plan(well, kind, args.drops_only, keep_empty)
         if given_up:
             target_rot, target_col = rot, None
         counted = counters(window.game_pixels())
@@ -287,7 +295,12 @@ def play(window, args):
             window.key("Up")
         # Closed loop: the piece as it stands now, moved one column at a time.
         for _ in range(14):
-            now, _ = falling(cells(window.game_pixels()), kind)
+            everything = cells(window.game_pixels())
+            # The well is as it was when the piece came until it lands; a
+            # piece beside the stack is no group of its own.
+            now = find_piece(everything - well)
+            if not now or now[0] != kind:
+                now, _ = falling(everything, kind)
             if not now or target_col is None or now[2] == target_col:
                 break
             window.key("Right" if now[2] < target_col else "Left")
@@ -347,6 +360,8 @@ def main():
     parser.add_argument("--delay", type=float, default=0, help="seconds to look at each piece before moving it")
     parser.add_argument("--pace", type=float, default=0, help="seconds from a piece's coming to its drop")
     parser.add_argument("--stop-after", type=float, default=0, help="seconds of play after which no piece is steered")
+    parser.add_argument("--empty-until", type=int, default=0,
+                        help="keep --empty-column empty only until the stack stands this many rows high")
     parser.add_argument("--empty-column", type=int, default=0, help="never fill this column: no row completes")
     args = parser.parse_args()
     pieces = play(Window(args.window), args)
