@@ -41,6 +41,7 @@ int64_t Unheld(int64_t steady) { return GameTimeAt(Held, steady); }
 // ---- The loop ----
 
 int64_t LastPump = INT64_MIN / 2;
+int64_t LastPaced = INT64_MIN;
 
 void LookForInterrupt() {
   if (InterruptRequested()) TakeWayOut();
@@ -153,6 +154,8 @@ void SetTimeScale(double scale) {
 
 double TimeScale() { return Scale; }
 
+int64_t LastPacedPassAt() { return LastPaced; }
+
 // ---- platform.h ----
 
 void WaitMilliseconds(int ms) {
@@ -205,6 +208,7 @@ int PaceIdlePasses(int most) {
   HoldWhileHeld();
   LookForInterrupt();
   int64_t steady = BackendMicros();
+  LastPaced = steady;
   int64_t now = GameMicrosAt(steady);
   // The passes end at these moments, one a pass from where the pace stands;
   // the wait ends with the last of them (PaceIdleRunOffMicros before it, the

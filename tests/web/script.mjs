@@ -74,16 +74,25 @@ export function pageKey(name) {
   return pageKeys[name] || name;
 }
 
-// What the canvas shows, as RGBA, and the colours of the palette it was
-// drawn with, read together.
+// What the canvas shows, as 320 x 200 RGBA, and the colours of the palette
+// it was drawn with, read together. The canvas holds the picture a whole
+// number of times larger: each game pixel is read at the middle of its
+// square there.
 export async function canvasPicture(page) {
-  const [url, colours] = await page.evaluate(() => [
-    document.getElementById('screen').toDataURL('image/png'),
-    Array.from(HEAPU8.subarray(Module._blockwell_test_colours(), Module._blockwell_test_colours() + 1024)),
-  ]);
-  const picture = decodePng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
-  picture.colours = colours;
-  return picture;
+  const [rgba, colours] = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const k = canvas.width / 320;
+    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let bytes = '';
+    for (let y = 0; y < 200; y++) {
+      for (let x = 0; x < 320; x++) {
+        const at = ((y * k + (k >> 1)) * canvas.width + x * k + (k >> 1)) * 4;
+        bytes += String.fromCharCode(shown[at], shown[at + 1], shown[at + 2], shown[at + 3]);
+      }
+    }
+    return [btoa(bytes), Array.from(HEAPU8.subarray(Module._blockwell_test_colours(), Module._blockwell_test_colours() + 1024))];
+  });
+  return {width: 320, height: 200, channels: 4, data: Buffer.from(rgba, 'base64'), colours};
 }
 
 // Waits until the page shows its picture: the program is past its start.

@@ -5,5 +5,8 @@
 int main() {
   StartFiles();
   StartKeys();
+  StartTouch();
+  StartGamepads();
+  StartInactive();
   BlockwellMain();
 }
