@@ -9,6 +9,7 @@ import {chromium} from 'playwright-core';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
   '.js': 'text/javascript',
   '.css': 'text/css',
   '.wasm': 'application/wasm',
@@ -77,27 +78,29 @@ export async function openPage(browser, url, context) {
   return page;
 }
 
-// The table as the browser stores it (Emscripten's IDBFS keeps /kept in a
-// database of that name), or null.
-export async function storedTable(page) {
+// The table as the browser stores it, or another record of the page's
+// storage (laid out as Emscripten's IDBFS lays out /kept), or null.
+export async function storedTable(page, name = '/kept/his.dat') {
   const bytes = await page.evaluate(
-    () =>
+    (name) =>
       new Promise((resolve) => {
         const open = indexedDB.open('/kept');
         open.onerror = () => resolve(null);
         open.onsuccess = () => {
           const db = open.result;
           if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
-          const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/kept/his.dat');
+          const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(name);
           get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
           get.onerror = () => resolve(null);
         };
       }),
+    name,
   );
   return bytes && Buffer.from(bytes);
 }
 
-// Puts a table into the browser's storage, as IDBFS would have stored it.
+// Puts a table into the browser's storage, as IDBFS would have stored it;
+// a string is stored as it is (a record that holds no bytes).
 export async function storeTable(page, bytes) {
   await page.evaluate(
     (contents) =>
@@ -108,11 +111,11 @@ export async function storeTable(page, bytes) {
           const put = open.result
             .transaction('FILE_DATA', 'readwrite')
             .objectStore('FILE_DATA')
-            .put({timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(contents)}, '/kept/his.dat');
+            .put({timestamp: new Date(), mode: 0o100644, contents: typeof contents === 'string' ? contents : new Uint8Array(contents)}, '/kept/his.dat');
           put.onsuccess = () => resolve();
           put.onerror = () => reject(put.error);
         };
       }),
-    Array.from(bytes),
+    typeof bytes === 'string' ? bytes : Array.from(bytes),
   );
 }

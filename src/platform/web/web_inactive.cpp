@@ -21,6 +21,9 @@ constexpr int64_t FrozenAfterMicros = 1000000;
 
 bool PauseOn = true;
 bool HadFocus = false;
+// When the page was last back: a late wake-up counts only the time after
+// it, which no hold has taken out yet.
+int64_t BackAt = INT64_MIN;
 
 // clang-format off
 EM_JS(int, PauseAskedOff, (), {
@@ -70,10 +73,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void blockwell_page_state(int hidden, int focuse
   if (focused) HadFocus = true;
   const bool hold = PauseOn && (hidden || frozen || (HadFocus && !focused));
   if (hold == GameHeld()) return;
-  HoldGame(hold, MicrosNow());
+  const int64_t now = MicrosNow();
+  HoldGame(hold, now);
   AudioHold(hold);
+  if (hold) return;
+  BackAt = now;
   // A game let go goes on at once, not at the end of its sleep.
-  if (!hold) WakeFromSleep();
+  WakeFromSleep();
 }
 
 void StartInactive() {
@@ -82,7 +88,8 @@ void StartInactive() {
 }
 
 void HoldLateWake(int64_t due, int64_t now) {
-  if (!PauseOn || GameHeld() || now - due <= FrozenAfterMicros) return;
-  HoldGame(true, due);
+  const int64_t from = due > BackAt ? due : BackAt;
+  if (!PauseOn || GameHeld() || now - from <= FrozenAfterMicros) return;
+  HoldGame(true, from);
   HoldGame(false, now);
 }
