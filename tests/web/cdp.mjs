@@ -9,11 +9,15 @@ import os from 'node:os';
 import path from 'node:path';
 import {chromiumPath} from './page.mjs';
 
-// A browser of its own profile; headful on the X display given.
-export async function launchRaw({display} = {}) {
+// A browser of its own profile; headful on the X display given. Its pages
+// may play sound before the player did anything, unless autoplay is false.
+// (playwright-core's navigations count as the player's doing.)
+export async function launchRaw({display, autoplay = true} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'blockwell-cdp-'));
   const args = ['--no-sandbox', '--remote-debugging-pipe', `--user-data-dir=${profile}`, '--no-first-run',
-    '--no-default-browser-check', '--autoplay-policy=no-user-gesture-required', '--window-size=800,600'];
+    '--no-default-browser-check',
+    `--autoplay-policy=${autoplay ? 'no-user-gesture-required' : 'document-user-activation-required'}`,
+    '--window-size=800,600'];
   if (!display) args.unshift('--headless');
   const env = {...process.env};
   if (display) env.DISPLAY = display;

@@ -119,3 +119,14 @@ export async function storeTable(page, bytes) {
     typeof bytes === 'string' ? bytes : Array.from(bytes),
   );
 }
+
+// The stored table once its first entry is the name given (a save is
+// stored a moment after the name is entered), or the table stored then.
+export async function tableWithName(page, name) {
+  for (let tries = 0; tries < 50; tries++) {
+    const table = await storedTable(page);
+    if (table && table.subarray(1, 1 + name.length).toString('latin1') === name) return table;
+    await page.waitForTimeout(100);
+  }
+  return storedTable(page);
+}

@@ -47,9 +47,9 @@ Direction Stick[MostPads] = {};
 
 // Held buttons' ids for the typematic, apart from the keyboard's and the
 // page's own buttons'.
-constexpr int PadIdBase = -1000;
-int ButtonId(int pad, int button) { return PadIdBase - pad * 64 - button; }
-int StickId(int pad, Direction d) { return PadIdBase - pad * 64 - 32 - int(d); }
+constexpr int PadIds = ButtonIds + 64;
+int ButtonId(int pad, int button) { return PadIds + pad * 64 + button; }
+int StickId(int pad, Direction d) { return PadIds + pad * 64 + 32 + int(d); }
 
 int Along(Direction d, int x, int y) {
   switch (d) {

@@ -15,11 +15,12 @@
 
 namespace {
 
-// The typematic knows a key by a number: the code's name folded into one.
+// The typematic knows a key by a number: the code's name folded into one,
+// below the buttons' (ButtonIds).
 int KeyNumber(const char* code) {
   uint32_t h = 2166136261u;
   for (const char* p = code; *p; ++p) h = (h ^ uint8_t(*p)) * 16777619u;
-  return int(h & 0x7fffffff);
+  return int(h % uint32_t(ButtonIds));
 }
 
 bool Typing = false;

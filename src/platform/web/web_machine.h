@@ -37,8 +37,9 @@ void StartTouch();
 void StartGamepads();
 // A button of the page's or a controller's went down: it gives its key and
 // repeats it while held, as a key does. id tells held buttons apart for the
-// typematic (negative: the keyboard's ids are not). While a name is typed
+// typematic: ButtonIds and up, above every key's. While a name is typed
 // only a button that gives Enter gives anything.
+constexpr int ButtonIds = 1 << 30;
 void PressButton(int id, BiosKey key, int64_t now);
 void ReleaseButton(int id);
 // A character typed into the page's name field: printable ASCII, Backspace

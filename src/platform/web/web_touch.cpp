@@ -30,7 +30,7 @@ constexpr int ButtonCount = int(sizeof Buttons / sizeof Buttons[0]);
 
 // Held buttons' ids for the typematic, apart from the keyboard's and the
 // controllers'.
-constexpr int TouchIdBase = -100;
+constexpr int TouchIds = ButtonIds;
 
 // The layer's own state: which input came last, the name field. A press
 // keeps the focus and the page still (no scrolling, zooming or selecting),
@@ -136,7 +136,7 @@ EM_JS(void, BindButton, (int index, const char* name), {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void blockwell_touch(int index, int down) {
   if (index < 0 || index >= ButtonCount) return;
-  const int id = TouchIdBase - index;
+  const int id = TouchIds + index;
   if (down)
     PressButton(id, Buttons[index].Key, MicrosNow());
   else
