@@ -34,7 +34,13 @@ export function servePage(folder) {
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve({url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()}));
+    // Closed, it drops the connections a browser keeps open too: the page
+    // is then as good as offline.
+    const close = () => {
+      server.close();
+      server.closeAllConnections();
+    };
+    server.listen(0, '127.0.0.1', () => resolve({url: `http://127.0.0.1:${server.address().port}/`, close}));
   });
 }
 

@@ -36,10 +36,13 @@ var Module = (() => {
 
   // The page installs and starts with no network: the worker keeps this
   // build's files (blockwell-worker.js). Only where the browser allows one,
-  // a secure address; anywhere else the page works as before, online.
+  // a secure address; anywhere else the page works as before, online. Each
+  // start looks for a new build, which the next start then runs.
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', () => {
-      navigator.serviceWorker.register('blockwell-worker.js').catch((e) => console.warn('blockwell: no worker', e));
+      navigator.serviceWorker.register('blockwell-worker.js')
+        .then((registration) => registration.update())
+        .catch((e) => console.warn('blockwell: the worker could not be had', e));
     });
   }
 

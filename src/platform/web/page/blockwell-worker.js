@@ -55,18 +55,23 @@ self.addEventListener('message', (event) => {
 
 // A start (a page's navigation) while a newer build waits: with no other
 // tab of the page running this one, the new build takes over, and the
-// start begins again with it.
-async function handOver(request, name) {
+// start begins again with it. Meanwhile the page is a blank one of its own
+// that loads nothing of either build. It is answered at once: the new
+// worker takes over only once this one has answered.
+let handedTo = null;
+function handOver(request, name) {
   const waiting = self.registration.waiting;
-  if (!waiting || request.mode !== 'navigate' || name !== 'index.html') return null;
-  const tabs = await self.clients.matchAll({type: 'window'});
-  if (tabs.length > 1) return null;
-  await new Promise((resolve) => {
-    waiting.addEventListener('statechange', () => waiting.state === 'activated' && resolve());
+  if (!waiting || waiting === handedTo || request.mode !== 'navigate' || name !== 'index.html') return null;
+  return self.clients.matchAll({type: 'window'}).then((tabs) => {
+    if (tabs.length > 1) return null;
+    handedTo = waiting;
     waiting.postMessage('take over');
-    setTimeout(resolve, 3000);
+    const page = '<!doctype html><meta charset="utf-8"><title>blockwell</title><link rel="icon" href="data:,">' +
+      '<body style="background:#000"><script>' +
+      'navigator.serviceWorker.addEventListener("controllerchange", () => location.reload());' +
+      'setTimeout(() => location.reload(), 3000);</script>';
+    return new Response(page, {headers: {'Content-Type': 'text/html; charset=utf-8'}});
   });
-  return Response.redirect(request.url, 303);
 }
 
 self.addEventListener('fetch', (event) => {
