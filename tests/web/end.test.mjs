@@ -3,8 +3,8 @@
 // a browser without storage, and the keys the page keeps from the browser.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {pageAndBrowser, openPage, storeTable, storedTable} from './page.mjs';
-import {canvasPicture, comparePictures, decodePng, pageDir, pictureShown} from './script.mjs';
+import {pageAndBrowser, lostToNameEntry, openPage, storeTable, storedTable} from './page.mjs';
+import {canvasPicture, comparePictures, decodePng, pageDir, pictureShown, record} from './script.mjs';
 import fs from 'node:fs';
 
 const web = pageAndBrowser(pageDir);
@@ -179,6 +179,28 @@ for (const [what, contents, says] of [
     await context.close();
   });
 }
+
+// The way out saves a name being typed, and a save waits for the lock of
+// the stored table: the page's way out must be able to wait.
+test('Ctrl+C during the name entry stores the letters typed so far and ends the program', async () => {
+  const page = await openPage(web.browser, web.url);
+  await pictureShown(page);
+  // Room for a game that scores nothing.
+  await storeTable(page, Buffer.concat(Array.from({length: 10}, (_, i) => record('ZZZ', -1 - i))));
+  await page.reload();
+  await pictureShown(page);
+  await lostToNameEntry(page);
+  await page.keyboard.type('CTRL');
+  await page.keyboard.press('Control+c');
+  const end = await ended(page);
+  assert.equal(end.code, 1);
+  const stored = await storedTable(page);
+  assert.equal(stored.subarray(1, 8).toString('latin1'), 'CTRL]]]');
+  assert.equal(stored.readInt32LE(8), 0);
+  assert.equal(stored.subarray(18, 25).toString('latin1'), 'ZZZ]]]]');
+  assert.deepEqual(page.problems, []);
+  await page.context().close();
+});
 
 test('without the browser\'s storage the game runs and the page says the scores are not kept', async () => {
   const page = await pageWithout('indexedDB');

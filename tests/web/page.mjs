@@ -136,3 +136,20 @@ export async function tableWithName(page, name) {
   }
   return storedTable(page);
 }
+
+// From the title: a game, its pieces dropped until it is lost, and the name
+// entry (where the table has room for a game that scored nothing), its
+// letters cleared: drops pressed while the curtain closes type P, the Down
+// key's code.
+export async function lostToNameEntry(page) {
+  await page.waitForTimeout(1000);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(600);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(5000);
+  while (!(await page.evaluate(() => document.body.classList.contains('typing')))) {
+    await page.keyboard.press('ArrowDown');
+    await page.waitForTimeout(250);
+  }
+  for (let i = 0; i < 7; i++) await page.keyboard.press('Backspace');
+}

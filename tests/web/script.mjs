@@ -144,9 +144,21 @@ export function comparePictures(name, snap, canvas, sameColours) {
   return {differing, first, out};
 }
 
-// A record is 17 bytes: the name (a length and 7 characters), the score, the
-// game's time in minutes and seconds, the lines and the level.
+// A record is 17 bytes: the name (a length and 7 characters, ']' for none),
+// the score, the game's time in minutes and seconds, the lines and the level.
 const timeOffset = 12;
+
+export function record(name, score, minutes = 0, seconds = 0, lines = 0, level = 0) {
+  const r = Buffer.alloc(17);
+  r[0] = 7;
+  r.write(name.padEnd(7, ']'), 1, 'latin1');
+  r.writeInt32LE(score, 8);
+  r[timeOffset] = minutes;
+  r[timeOffset + 1] = seconds;
+  r.writeInt16LE(lines, 14);
+  r[16] = level;
+  return r;
+}
 
 // A table the page stored is the one the headless platform wrote for the
 // same game, to the byte, save the time the game took: real time in the

@@ -4,8 +4,8 @@
 // either order, and each tab shows the table it wrote.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {pageAndBrowser, openPage, storeTable, storedTable} from './page.mjs';
-import {canvasPicture, comparePictures, pageDir, pictureShown, readScript, runHeadless} from './script.mjs';
+import {pageAndBrowser, openPage, lostToNameEntry, storeTable, storedTable} from './page.mjs';
+import {canvasPicture, comparePictures, pageDir, pictureShown, readScript, record, runHeadless} from './script.mjs';
 
 const web = pageAndBrowser(pageDir);
 
@@ -13,19 +13,6 @@ const web = pageAndBrowser(pageDir);
 const contexts = 4;
 const rounds = 5;
 
-// A record: a name (a length and 7 letters, ']' for none), the score, the
-// time, the lines, the level.
-function record(name, score, minutes = 0, seconds = 0, lines = 0, level = 0) {
-  const r = Buffer.alloc(17);
-  r[0] = 7;
-  r.write(name.padEnd(7, ']'), 1, 'latin1');
-  r.writeInt32LE(score, 8);
-  r[12] = minutes;
-  r[13] = seconds;
-  r.writeInt16LE(lines, 14);
-  r[16] = level;
-  return r;
-}
 const recordsOf = (table) => Array.from({length: 10}, (_, i) => table.subarray(i * 17, i * 17 + 17));
 const score = (r) => r.readInt32LE(8);
 const nameOf = (r) => r.subarray(1, 8).toString('latin1');
@@ -47,20 +34,8 @@ function roundTable(seed) {
   return Buffer.concat(scores.map((s, i) => record(String.fromCharCode(65 + ((seed + i) % 26)).repeat(3 + (i % 4)), s, i, seed, i, i % 3)));
 }
 
-// From the title: a game, its pieces dropped until it is lost, and the name
-// entry, its letters cleared (drops pressed while the curtain closes type
-// P, the Down key's code) and the name typed; Enter is left to the round.
 async function toNameEntry(page, name) {
-  await page.waitForTimeout(1000);
-  await page.keyboard.press('Enter');
-  await page.waitForTimeout(600);
-  await page.keyboard.press('Enter');
-  await page.waitForTimeout(5000);
-  while (!(await page.evaluate(() => document.body.classList.contains('typing')))) {
-    await page.keyboard.press('ArrowDown');
-    await page.waitForTimeout(250);
-  }
-  for (let i = 0; i < 7; i++) await page.keyboard.press('Backspace');
+  await lostToNameEntry(page);
   await page.keyboard.type(name);
 }
 
