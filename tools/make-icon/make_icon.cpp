@@ -12,20 +12,22 @@
 #include "platform/machine.h"
 
 int main(int argc, char** argv) {
-  const int size = argc == 3 ? std::atoi(argv[2]) : 128;
-  if ((argc != 2 && argc != 3) || size < 64 || size > 1024 || size % 64 != 0) {
+  const int asked = argc == 3 ? std::atoi(argv[2]) : 128;
+  if ((argc != 2 && argc != 3) || asked < 64 || asked > 1024 || asked % 64 != 0) {
     std::fprintf(stderr, "usage: make-icon FILE.png [SIZE, a multiple of 64; 128 unless given]\n");
     return 64;
   }
+  const unsigned size = unsigned(asked);
   // At 128: tile pixels of 6, blocks of 60, a margin of 4.
-  const int pixel = size * 3 / 64, block = 10 * pixel, margin = size / 32;
+  const int pixel = asked * 3 / 64, block = 10 * pixel, margin = asked / 32;
   std::vector<uint8_t> rgba(size_t(size) * size * 4);
   for (int by = 0; by < 2; ++by)
     for (int bx = 0; bx < 2; ++bx)
       for (int y = 0; y < block; ++y)
         for (int x = 0; x < block; ++x) {
           uint8_t c = TilePixel(11, y / pixel + 1, x / pixel + 1);
-          uint8_t* p = &rgba[(size_t(margin + by * block + y) * size + size_t(margin + bx * block + x)) * 4];
+          const unsigned row = unsigned(margin + by * block + y), column = unsigned(margin + bx * block + x);
+          uint8_t* p = &rgba[(size_t(row) * size + column) * 4];
           for (int k = 0; k < 3; ++k) p[k] = uint8_t((DefaultVgaPalette[c][k] * 255 + 31) / 63);
           p[3] = 255;
         }
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
   png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < size; ++y) png_write_row(png, &rgba[size_t(y) * size * 4]);
+  for (unsigned y = 0; y < size; ++y) png_write_row(png, &rgba[size_t(y) * size * 4]);
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return std::fclose(out) == 0 ? 0 : 1;
