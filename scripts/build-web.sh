@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the game for a browser tab: build-web/index.html with its .js,
 # .wasm and .data, the page's own files, and LICENSES.txt (the notices of
-# the libraries and the run-time linked into the page). Installs what is missing
+# the libraries and the run-time linked into the page) and the service worker
+# that keeps them for offline starts. Installs what is missing
 # (Emscripten, Node.js, the native build's packages), builds zlib, libpng
 # and libxmp for WebAssembly from Debian's sources once (cached under
-# ~/.cache/blockwell), and makes the music, the blank table and the icon
+# ~/.cache/blockwell), and makes the music, the blank table and the icons
 # with the native tools of BLOCKWELL_NATIVE_BUILD (default build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,4 +43,7 @@ cmake --build build-web/cmake -j"$(nproc)"
 # The page's footer links the notices; the list says where each one came from.
 web_deps_licenses >build-web/cmake/licenses.list
 licenses_write "$page/LICENSES.txt" <build-web/cmake/licenses.list
+# Last, the service worker: it names the build by a hash of every file above.
+cmake -DPAGE="$page" -DTEMPLATE="$PWD/src/platform/web/page/blockwell-worker.js" \
+  -P src/platform/web/page/make-worker.cmake
 echo "The page: $page/index.html (scripts/serve-web.sh serves it)"

@@ -75,23 +75,32 @@ const pct = (v) => `${v.toFixed(2)} %`;
   const blank = await measure(page);
   row('the browser with a blank page (reference)', `main thread ${pct(blank.main)}, all of the browser ${pct(blank.all)} of a core`, '—', '—');
   await page.context().close();
-  for (const [what, keys, target] of [
-    ['game waiting for keys', ['Enter', 'Enter'], 3],
-    ['options menu', ['Enter'], null],
-    ['title', [], null],
-  ]) {
-    const page = await openPage(browser, server.url);
-    await page.waitForFunction(() => document.body.classList.contains('graphics'));
-    await page.waitForTimeout(1000);
-    for (const key of keys) {
-      await page.keyboard.press(key);
-      await page.waitForTimeout(600);
+  // Each screen on a desktop (the page's touch buttons hidden) and on a
+  // phone (390 x 844, touch, three device pixels to a CSS pixel: the buttons
+  // shown, and pressed by touch, so that they stay so).
+  const phone = {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true, deviceScaleFactor: 3};
+  for (const [device, options] of [['buttons hidden', null], ['buttons shown', phone]]) {
+    for (const [what, keys, target] of [
+      ['game waiting for keys', ['Enter', 'Enter'], 3],
+      ['options menu', ['Enter'], null],
+      ['title', [], null],
+    ]) {
+      const page = await openPage(browser, server.url, options ? await browser.newContext(options) : undefined);
+      await page.waitForFunction(() => document.body.classList.contains('graphics'));
+      await page.waitForTimeout(1000);
+      for (const key of keys) {
+        if (options) await page.getByRole('button', {name: key, exact: true}).tap();
+        else await page.keyboard.press(key);
+        await page.waitForTimeout(600);
+      }
+      if (keys.length === 2) await page.waitForTimeout(4000);  // past the game screen's opening
+      const shown = await page.evaluate(() => getComputedStyle(document.getElementById('pad')).display !== 'none');
+      if (shown !== Boolean(options)) throw new Error(`the buttons are ${shown ? 'shown' : 'hidden'} on the ${device} page`);
+      const m = await measure(page);
+      row(`processor time, ${what}, ${device}`, `main thread ${pct(m.main)}, all of the browser ${pct(m.all)} of a core (${pct(m.all - blank.all)} over the blank page)`,
+          target ? `main thread ≤ ${target} %` : '—', target ? (m.main <= target ? 'yes' : 'no') : '—');
+      await page.context().close();
     }
-    if (keys.length === 2) await page.waitForTimeout(4000);  // past the game screen's opening
-    const m = await measure(page);
-    row(`processor time, ${what}`, `main thread ${pct(m.main)}, all of the browser ${pct(m.all)} of a core (${pct(m.all - blank.all)} over the blank page)`,
-        target ? `main thread ≤ ${target} %` : '—', target ? (m.main <= target ? 'yes' : 'no') : '—');
-    await page.context().close();
   }
 }
 

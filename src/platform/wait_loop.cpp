@@ -42,6 +42,7 @@ int64_t Unheld(int64_t steady) { return GameTimeAt(Held, steady); }
 // ---- The loop ----
 
 int64_t LastPump = INT64_MIN / 2;
+int64_t LastPaced = INT64_MIN;
 
 void LookForInterrupt() {
   if (InterruptRequested()) TakeWayOut();
@@ -160,6 +161,8 @@ double TimeScale() { return Scale; }
 
 void MachineSetTimeScale(double scale) { SetTimeScale(scale); }
 
+int64_t LastPacedPassAt() { return LastPaced; }
+
 // ---- The machine's answers (game_inputs.h) ----
 
 void WaitMilliseconds(int ms) {
@@ -212,6 +215,7 @@ int MachinePaceIdlePasses(int most) {
   HoldWhileHeld();
   LookForInterrupt();
   int64_t steady = BackendMicros();
+  LastPaced = steady;
   int64_t now = GameMicrosAt(steady);
   // The passes end at these moments, one a pass from where the pace stands;
   // the wait ends with the last of them (PaceIdleRunOffMicros before it, the

@@ -28,6 +28,11 @@ int64_t HeldMicros(int64_t steady);
 int64_t GameMicrosAt(int64_t steady);
 int64_t SteadyMicrosAt(int64_t game);
 
+// The steady moment the game loop last paced its passes (PaceIdlePasses),
+// INT64_MIN before it ever did: a platform may keep the screen awake while
+// they come, as they do only while a game runs.
+int64_t LastPacedPassAt();
+
 // How fast the game's time runs against the steady clock: 1 as played, 2, 4
 // or 8 for a replay watched faster, 0 for as fast as it goes (every sleep
 // skipped; the picture is still shown once a frame of the steady clock).

@@ -3,8 +3,8 @@
 // a browser without storage, and the keys the page keeps from the browser.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {pageAndBrowser, openPage, storeTable, storedTable} from './page.mjs';
-import {canvasPicture, comparePictures, decodePng, pageDir, pictureShown} from './script.mjs';
+import {pageAndBrowser, lostToNameEntry, openPage, storeTable, storedTable} from './page.mjs';
+import {canvasPicture, comparePictures, decodePng, pageDir, pictureShown, record} from './script.mjs';
 import fs from 'node:fs';
 
 const web = pageAndBrowser(pageDir);
@@ -43,6 +43,7 @@ for (const [address, answer, note] of [
   ['?device=0', '0', false],
   ['?device=7', '1', true],
   ['?device=1;rm', '1', true],
+  ['?device=abc', '1', true],
 ]) {
   test(`the address ${address || '(none)'} plays through device ${answer}`, async () => {
     const page = await openPage(web.browser, web.url + address);
@@ -51,6 +52,8 @@ for (const [address, answer, note] of [
     assert.match(text, /Music devices:\n {4}0 {2}PC speaker\n {4}1 {2}Sound output\n {2}255 {2}No sound \(quit\)\nDevice number \[1\]:\n/);
     assert.equal(text.includes('other than 0, 1 or 255'), note);
     assert.ok(text.includes(`Device number [1]:\n${answer}\n`), text);
+    // The text screen is gone with the picture: the note stays on the page.
+    assert.equal((await page.textContent('#notice')).includes('other than 0, 1 or 255'), note);
     assert.deepEqual(page.problems, []);
     await page.context().close();
   });
@@ -113,8 +116,14 @@ test('device 255 ends the program with the text screen and a way to play again',
   assert.equal(end.againShown, true);
   assert.ok(!(await sound(page)), 'no sound output was opened');
   assert.deepEqual(page.problems, []);
+  // Playing again asks for the default device, and the game starts.
+  await page.goto(web.url + '?device=255&pause=no');
+  await ended(page);
   await page.click('#again');
-  await page.waitForFunction(() => document.body.classList.contains('ended'), null, {timeout: 10000});
+  await pictureShown(page);
+  assert.equal(new URL(page.url()).search, '?pause=no');
+  assert.match(await page.evaluate(() => document.getElementById('text').textContent), /Device number \[1\]:\n1\n/);
+  assert.deepEqual(page.problems, []);
   await page.context().close();
 });
 
@@ -135,16 +144,61 @@ test('EXIT in the menu ends the program with the text screen', async () => {
   await page.context().close();
 });
 
-test('a stored table that is too short ends the program with the run-time error report', async () => {
+// A stored table the game cannot read would end every visit: it is kept
+// aside under a dated name, offered for download, and a blank one takes
+// its place, as the desktop's launcher does with a short his.dat.
+for (const [what, contents, says] of [
+  ['10 bytes', Buffer.from('0123456789'), /The stored table was shorter than a table \(10 bytes\); kept aside as his\.dat\.broken-\d{8}-\d{6}, and a blank one made\./],
+  ['no bytes', 'not a table', /The stored table held no bytes; kept aside as his\.dat\.broken-\d{8}-\d{6}, and a blank one made\./],
+]) {
+  test(`a stored table of ${what} is kept aside and a blank one used`, async () => {
+    const context = await web.browser.newContext({acceptDownloads: true});
+    const page = await openPage(web.browser, web.url, context);
+    await pictureShown(page);
+    const blank = await storedTable(page);
+    assert.equal(blank.length, 170, 'the first visit stores a blank table');
+    await storeTable(page, contents);
+    await page.reload();
+    await pictureShown(page);
+    const notice = await page.textContent('#notice');
+    assert.match(notice, says);
+    const name = notice.match(/his\.dat\.broken-\d{8}-\d{6}/)[0];
+    assert.deepEqual(await storedTable(page), blank);
+    // Kept as it was: the bytes, or what the record held, written out.
+    const kept = await storedTable(page, '/kept/' + name);
+    assert.ok(kept.toString('latin1').includes(contents.toString('latin1')), kept.toString('latin1'));
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#notice a')]);
+    assert.equal(download.suggestedFilename(), name);
+    assert.deepEqual(fs.readFileSync(await download.path()), kept);
+    // The game goes on, to the menu and back to the title with a blank table.
+    await page.waitForTimeout(1000);
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(600);
+    assert.equal(await page.evaluate(() => document.body.classList.contains('ended')), false);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+}
+
+// The way out saves a name being typed, and a save waits for the lock of
+// the stored table: the page's way out must be able to wait.
+test('Ctrl+C during the name entry stores the letters typed so far and ends the program', async () => {
   const page = await openPage(web.browser, web.url);
   await pictureShown(page);
-  assert.equal((await storedTable(page)).length, 170, 'the first visit stores a blank table');
-  await storeTable(page, Buffer.alloc(100));
+  // Room for a game that scores nothing.
+  await storeTable(page, Buffer.concat(Array.from({length: 10}, (_, i) => record('ZZZ', -1 - i))));
   await page.reload();
+  await pictureShown(page);
+  await lostToNameEntry(page);
+  await page.keyboard.type('CTRL');
+  await page.keyboard.press('Control+c');
   const end = await ended(page);
-  assert.equal(end.code, 100);
-  assert.match(end.text, /Runtime error 100 \(disk read error\)/);
-  assert.equal(end.againShown, true);
+  assert.equal(end.code, 1);
+  const stored = await storedTable(page);
+  assert.equal(stored.subarray(1, 8).toString('latin1'), 'CTRL]]]');
+  assert.equal(stored.readInt32LE(8), 0);
+  assert.equal(stored.subarray(18, 25).toString('latin1'), 'ZZZ]]]]');
+  assert.deepEqual(page.problems, []);
   await page.context().close();
 });
 
@@ -228,22 +282,49 @@ test('Alt+Enter and the button turn full screen on and off', async () => {
   await page.context().close();
 });
 
-test('the picture is 4:3, crisp and as large as the window allows', async () => {
-  const page = await openPage(web.browser, web.url);
-  await pictureShown(page);
-  for (const [width, height] of [[1280, 640], [500, 800], [960, 760], [321, 241]]) {
-    await page.setViewportSize({width, height});
+// The canvas holds the picture k times as large, k the least whole number
+// that is at least as large as the canvas is shown in the device's pixels;
+// the picture is drawn into it by whole pixels, every game pixel a k x k
+// square of one colour, and the browser shrinks that smoothly.
+test('the picture is 4:3, as large as the window allows, and every game pixel as wide as the next', async () => {
+  for (const [width, height, ratio] of [[1024, 768, 1], [333, 777, 1], [960, 760, 2], [1280, 640, 1], [500, 800, 1], [321, 241, 1]]) {
+    const context = await web.browser.newContext({viewport: {width, height}, deviceScaleFactor: ratio});
+    const page = await openPage(web.browser, web.url, context);
+    await pictureShown(page);
+    await page.waitForTimeout(300);
     const box = await page.evaluate(() => {
-      const canvas = document.getElementById('screen').getBoundingClientRect();
-      const stage = document.getElementById('stage').getBoundingClientRect();
-      return {w: canvas.width, h: canvas.height, sw: stage.width, sh: stage.height,
-        rendering: getComputedStyle(document.getElementById('screen')).imageRendering};
+      const canvas = document.getElementById('screen');
+      const shown = canvas.getBoundingClientRect();
+      const stage = document.getElementById('picture').getBoundingClientRect();
+      const k = canvas.width / 320;
+      // Every game pixel's square, one colour throughout.
+      const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let torn = 0;
+      for (let y = 0; y < canvas.height; y++) {
+        for (let x = 0; x < canvas.width; x++) {
+          const at = (y * canvas.width + x) * 4;
+          const corner = ((y - (y % k)) * canvas.width + (x - (x % k))) * 4;
+          if (pixels[at] !== pixels[corner] || pixels[at + 1] !== pixels[corner + 1] || pixels[at + 2] !== pixels[corner + 2]) torn++;
+        }
+      }
+      return {w: shown.width, h: shown.height, sw: stage.width, sh: stage.height, canvasWidth: canvas.width,
+        canvasHeight: canvas.height, ratio: devicePixelRatio, torn, rendering: getComputedStyle(canvas).imageRendering};
     });
-    const at = `${width} x ${height}: ${JSON.stringify(box)}`;
+    const at = `${width} x ${height} at ${ratio}: ${JSON.stringify(box)}`;
     assert.ok(Math.abs(box.w / box.h - 4 / 3) < 0.01, at);
     assert.ok(box.w <= box.sw + 0.5 && box.h <= box.sh + 0.5, at);
     assert.ok(Math.abs(box.w - box.sw) < 1 || Math.abs(box.h - box.sh) < 1, at);
-    assert.equal(box.rendering, 'pixelated', at);
+    const k = Math.max(Math.ceil((box.w * ratio) / 320 - 1e-6), Math.ceil((box.h * ratio) / 200 - 1e-6));
+    assert.equal(box.canvasWidth, k * 320, at);
+    assert.equal(box.canvasHeight, k * 200, at);
+    assert.equal(box.torn, 0, at);
+    assert.equal(box.rendering, 'auto', at);
+    // Resized, the canvas follows.
+    await page.setViewportSize({width: Math.round(width / 2), height: Math.round(height / 2)});
+    await page.waitForTimeout(300);
+    const smaller = await page.evaluate(() => document.getElementById('screen').width);
+    assert.ok(smaller < box.canvasWidth && smaller % 320 === 0, `${at}, then ${smaller}`);
+    assert.deepEqual(page.problems, []);
+    await context.close();
   }
-  await page.context().close();
 });

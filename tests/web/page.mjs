@@ -9,6 +9,7 @@ import {chromium} from 'playwright-core';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
   '.js': 'text/javascript',
   '.css': 'text/css',
   '.wasm': 'application/wasm',
@@ -33,7 +34,16 @@ export function servePage(folder) {
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve({url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()}));
+    // Closed, it drops the connections a browser keeps open too: the page
+    // is then as good as offline.
+    let closed = false;
+    const close = () => {
+      if (closed) return;
+      closed = true;
+      server.close();
+      server.closeAllConnections();
+    };
+    server.listen(0, '127.0.0.1', () => resolve({url: `http://127.0.0.1:${server.address().port}/`, close}));
   });
 }
 
@@ -77,27 +87,29 @@ export async function openPage(browser, url, context) {
   return page;
 }
 
-// The table as the browser stores it (Emscripten's IDBFS keeps /kept in a
-// database of that name), or null.
-export async function storedTable(page) {
+// The table as the browser stores it, or another record of the page's
+// storage (laid out as Emscripten's IDBFS lays out /kept), or null.
+export async function storedTable(page, name = '/kept/his.dat') {
   const bytes = await page.evaluate(
-    () =>
+    (name) =>
       new Promise((resolve) => {
         const open = indexedDB.open('/kept');
         open.onerror = () => resolve(null);
         open.onsuccess = () => {
           const db = open.result;
           if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
-          const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/kept/his.dat');
+          const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(name);
           get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
           get.onerror = () => resolve(null);
         };
       }),
+    name,
   );
   return bytes && Buffer.from(bytes);
 }
 
-// Puts a table into the browser's storage, as IDBFS would have stored it.
+// Puts a table into the browser's storage, as IDBFS would have stored it;
+// a string is stored as it is (a record that holds no bytes).
 export async function storeTable(page, bytes) {
   await page.evaluate(
     (contents) =>
@@ -108,11 +120,39 @@ export async function storeTable(page, bytes) {
           const put = open.result
             .transaction('FILE_DATA', 'readwrite')
             .objectStore('FILE_DATA')
-            .put({timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(contents)}, '/kept/his.dat');
+            .put({timestamp: new Date(), mode: 0o100644, contents: typeof contents === 'string' ? contents : new Uint8Array(contents)}, '/kept/his.dat');
           put.onsuccess = () => resolve();
           put.onerror = () => reject(put.error);
         };
       }),
-    Array.from(bytes),
+    typeof bytes === 'string' ? bytes : Array.from(bytes),
   );
+}
+
+// The stored table once its first entry is the name given (a save is
+// stored a moment after the name is entered), or the table stored then.
+export async function tableWithName(page, name) {
+  for (let tries = 0; tries < 50; tries++) {
+    const table = await storedTable(page);
+    if (table && table.subarray(1, 1 + name.length).toString('latin1') === name) return table;
+    await page.waitForTimeout(100);
+  }
+  return storedTable(page);
+}
+
+// From the title: a game, its pieces dropped until it is lost, and the name
+// entry (where the table has room for a game that scored nothing), its
+// letters cleared: drops pressed while the curtain closes type P, the Down
+// key's code.
+export async function lostToNameEntry(page) {
+  await page.waitForTimeout(1000);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(600);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(5000);
+  while (!(await page.evaluate(() => document.body.classList.contains('typing')))) {
+    await page.keyboard.press('ArrowDown');
+    await page.waitForTimeout(250);
+  }
+  for (let i = 0; i < 7; i++) await page.keyboard.press('Backspace');
 }

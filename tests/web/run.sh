@@ -10,7 +10,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 cd "$root"
 source scripts/setup.sh
-blockwell_install chromium
+# A browser with a window for the test of a minimised one needs an X server
+# and a window manager (on a bare X server nothing minimises a window).
+blockwell_install chromium xvfb openbox
 # Node.js and npm may come from elsewhere than Debian's packages; only what
 # is missing is installed.
 command -v node >/dev/null || blockwell_install nodejs
@@ -20,6 +22,27 @@ export BLOCKWELL_WEB_PAGE=${BLOCKWELL_WEB_PAGE:-$root/build-web}
 [ -f "$BLOCKWELL_WEB_PAGE/index.html" ] || { echo "No page in $BLOCKWELL_WEB_PAGE: run scripts/build-web.sh first." >&2; exit 1; }
 [ -f "$BUILD_DIR/CMakeCache.txt" ] || cmake -S . -B "$BUILD_DIR" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)" --target blockwell-script endless-mod blank-hisdat >/dev/null
+
+# The X server and the window manager, for this run only.
+work=$(mktemp -d /tmp/blockwell-web-XXXXXX)
+xvfb="" openbox=""
+stop_x() {
+  if [ -n "$openbox" ]; then kill "$openbox" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap stop_x EXIT
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+if [ -s "$work/display" ]; then
+  export BLOCKWELL_WEB_DISPLAY=":$(head -n 1 "$work/display")"
+  DISPLAY=$BLOCKWELL_WEB_DISPLAY openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  openbox=$!
+else
+  echo "tests/web: Xvfb did not start; the minimised window's test is skipped" >&2
+  cat "$work/xvfb.log" >&2
+fi
 
 cd "$here"
 # The locked versions, installed once; playwright-core brings no browser of

@@ -6,6 +6,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import assert from 'node:assert/strict';
 import {decode, encode} from 'fast-png';
 
 export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
@@ -74,16 +75,25 @@ export function pageKey(name) {
   return pageKeys[name] || name;
 }
 
-// What the canvas shows, as RGBA, and the colours of the palette it was
-// drawn with, read together.
+// What the canvas shows, as 320 x 200 RGBA, and the colours of the palette
+// it was drawn with, read together. The canvas holds the picture a whole
+// number of times larger: each game pixel is read at the middle of its
+// square there.
 export async function canvasPicture(page) {
-  const [url, colours] = await page.evaluate(() => [
-    document.getElementById('screen').toDataURL('image/png'),
-    Array.from(HEAPU8.subarray(Module._blockwell_test_colours(), Module._blockwell_test_colours() + 1024)),
-  ]);
-  const picture = decodePng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
-  picture.colours = colours;
-  return picture;
+  const [rgba, colours] = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const k = canvas.width / 320;
+    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let bytes = '';
+    for (let y = 0; y < 200; y++) {
+      for (let x = 0; x < 320; x++) {
+        const at = ((y * k + (k >> 1)) * canvas.width + x * k + (k >> 1)) * 4;
+        bytes += String.fromCharCode(shown[at], shown[at + 1], shown[at + 2], shown[at + 3]);
+      }
+    }
+    return [btoa(bytes), Array.from(HEAPU8.subarray(Module._blockwell_test_colours(), Module._blockwell_test_colours() + 1024))];
+  });
+  return {width: 320, height: 200, channels: 4, data: Buffer.from(rgba, 'base64'), colours};
 }
 
 // Waits until the page shows its picture: the program is past its start.
@@ -92,14 +102,16 @@ export async function pictureShown(page) {
 }
 
 // Plays the steps with real key presses and real waits from the moment the
-// picture opens; returns the canvas at each snap.
-export async function playInPage(page, text) {
+// picture opens; returns the canvas at each snap. Another way in (the
+// page's buttons, a controller) gives its own press(key name) and
+// type(letters).
+export async function playInPage(page, text, {press, type} = {}) {
   await pictureShown(page);
   const snaps = {};
   for (const {op, arg} of parseScript(text).steps) {
     if (op === 'wait') await page.waitForTimeout(Number(arg));
-    else if (op === 'key') await page.keyboard.press(pageKey(arg));
-    else if (op === 'type') for (const c of arg) await page.keyboard.press(c);
+    else if (op === 'key') await (press ? press(arg) : page.keyboard.press(pageKey(arg)));
+    else if (op === 'type') await (type ? type(arg) : (async () => { for (const c of arg) await page.keyboard.press(c); })());
     else if (op === 'snap') snaps[arg] = await canvasPicture(page);
   }
   return snaps;
@@ -131,3 +143,38 @@ export function comparePictures(name, snap, canvas, sameColours) {
   fs.writeFileSync(path.join(out, `page-${name}`), encode({width: canvas.width, height: canvas.height, data: canvas.data, channels: 4}));
   return {differing, first, out};
 }
+
+// A record is 17 bytes: the name (a length and 7 characters, ']' for none),
+// the score, the game's time in minutes and seconds, the lines and the level.
+const timeOffset = 12;
+
+export function record(name, score, minutes = 0, seconds = 0, lines = 0, level = 0) {
+  const r = Buffer.alloc(17);
+  r[0] = 7;
+  r.write(name.padEnd(7, ']'), 1, 'latin1');
+  r.writeInt32LE(score, 8);
+  r[timeOffset] = minutes;
+  r[timeOffset + 1] = seconds;
+  r.writeInt16LE(lines, 14);
+  r[16] = level;
+  return r;
+}
+
+// A table the page stored is the one the headless platform wrote for the
+// same game, to the byte, save the time the game took: real time in the
+// page, within two seconds of the headless one, and up to `slower` more
+// where the page's presses take time of their own.
+export function assertSameGame(stored, expected, slower = 0) {
+  assert.ok(stored, 'a table is stored');
+  assert.equal(stored.length, 170);
+  const timeOf = (t) => t[timeOffset] * 60 + t[timeOffset + 1];
+  const late = timeOf(stored) - timeOf(expected);
+  assert.ok(late >= -2 && late <= 2 + slower, `game time ${timeOf(stored)} s, headless ${timeOf(expected)} s`);
+  const same = (t) => Buffer.concat([t.subarray(0, timeOffset), t.subarray(timeOffset + 2)]);
+  assert.deepEqual(same(stored), same(expected));
+}
+
+// The game seeds its generator when a game starts: on the headless clock
+// that is 1.61 s in (the title, the menu and its way out). The page is given
+// that seed (headlessSeed), and so deals the same pieces.
+export const gameStartHundredths = 161;

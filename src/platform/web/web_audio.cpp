@@ -2,7 +2,9 @@
 // AudioWorklet that plays what the page hands it. The kit's fill procedure
 // runs in the page, between the game's steps (FeedAudio), a little ahead of
 // what is being played. Browsers start a context only after the player did
-// something on the page: the first key or click resumes it.
+// something on the page: the first key, click or tap resumes it. While the
+// game is held (the page put away) the context is suspended and nothing is
+// made, so the music goes on where it was.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -25,6 +27,7 @@ constexpr int SmallestBlockMicros = 100000;
 constexpr int MostFrames = 8192;
 
 AudioFill Fill = nullptr;
+bool Held = false;
 int Channels = 1;
 int Rate = 0;
 char Failure[160] = "";
@@ -45,7 +48,8 @@ EM_ASYNC_JS(int, OpenInPage, (int rate, int channels), {
   } catch (e) {
     return 2;
   }
-  const sound = {context, channels, sent: 0, played: 0, received: 0, audible: 0, rate: context.sampleRate};
+  const sound = {context, channels, sent: 0, played: 0, received: 0, audible: 0, rate: context.sampleRate,
+                 startedBy: ['keydown', 'pointerdown', 'pointerup', 'touchend', 'click']};
   try {
     if (!context.audioWorklet || !window.AudioWorkletNode) throw new Error('no AudioWorklet');
     await context.audioWorklet.addModule(new URL('blockwell-audio.js', document.baseURI).href);
@@ -81,11 +85,13 @@ EM_ASYNC_JS(int, OpenInPage, (int rate, int channels), {
     sound.kind = 'ScriptProcessor';
   }
   sound.node.connect(context.destination);
+  sound.held = false;
   sound.resume = () => {
-    if (context.state !== 'running' && context.state !== 'closed') context.resume().catch(() => {});
+    if (!sound.held && context.state !== 'running' && context.state !== 'closed') context.resume().catch(() => {});
   };
-  window.addEventListener('keydown', sound.resume, true);
-  window.addEventListener('pointerdown', sound.resume, true);
+  // A touch lets the page start sound only at its end (pointerup, touchend),
+  // a key or a mouse at its start.
+  for (const name of sound.startedBy) window.addEventListener(name, sound.resume, true);
   sound.resume();
   Module.blockwellSound = sound;
   return 0;
@@ -109,11 +115,23 @@ EM_JS(void, PostSamples, (const float* samples, int count, int frames), {
 // clang-format on
 
 // clang-format off
+EM_JS(void, HoldInPage, (int held), {
+  const sound = Module.blockwellSound;
+  if (!sound) return;
+  sound.held = held !== 0;
+  if (sound.held) {
+    if (sound.context.state === 'running') sound.context.suspend().catch(() => {});
+  } else {
+    sound.resume();
+  }
+});
+// clang-format on
+
+// clang-format off
 EM_JS(void, CloseInPage, (), {
   const sound = Module.blockwellSound;
   if (!sound) return;
-  window.removeEventListener('keydown', sound.resume, true);
-  window.removeEventListener('pointerdown', sound.resume, true);
+  for (const name of sound.startedBy) window.removeEventListener(name, sound.resume, true);
   sound.node.disconnect();
   sound.context.close().catch(() => {});
   Module.blockwellSound = null;
@@ -134,8 +152,14 @@ bool AudioOpen(int rate, int channels, AudioFill fill) {
   Fill = fill;
   Channels = channels;
   Rate = rate;
+  if (Held) HoldInPage(1);
   FeedAudio();
   return true;
+}
+
+void AudioHold(bool held) {
+  Held = held;
+  if (Fill) HoldInPage(held ? 1 : 0);
 }
 
 const char* AudioFailure() { return Failure; }
@@ -147,7 +171,7 @@ void AudioClose() {
 }
 
 void FeedAudio() {
-  if (!Fill) return;
+  if (!Fill || Held) return;
   int wanted = int(int64_t(Rate) * AheadMicros / 1000000) - QueuedFrames();
   if (wanted < int(int64_t(Rate) * SmallestBlockMicros / 1000000)) return;
   if (wanted > MostFrames) wanted = MostFrames;

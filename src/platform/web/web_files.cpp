@@ -1,13 +1,15 @@
-// The game's files in the page. The game runs in /game: the music packed
-// with the page and the table. The table is kept in the browser's storage
-// (IndexedDB, through Emscripten's IDBFS in /kept), copied in at start and
-// handed back whenever the game has saved it and when the page is hidden.
-// Where the browser gives no storage (some private windows), the game runs
-// with the table in memory and the page says so.
+// The game's files in the page. The game runs in /game, a folder in the
+// page's memory: the music packed with the page, and the table. The table
+// is kept in the browser's storage for the page (IndexedDB), which every tab
+// of the page shares; a lock shared by those tabs (Web Locks) is held while
+// one of them reads the stored table for a save and stores the new one, so
+// two tabs saving at once keep both entries. The record is laid out as
+// Emscripten's IDBFS lays out a file (the page kept it through IDBFS once),
+// so a table stored then is read now. Where the browser gives no storage
+// (some private windows), the game runs with the table in memory and the
+// page says so.
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
-#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,131 +18,178 @@
 namespace {
 
 constexpr const char* GameFolder = "/game";
-constexpr const char* Table = "/game/his.dat";
-constexpr const char* KeptTable = "/kept/his.dat";
 constexpr const char* BlankTable = "/assets/his.dat";
-// A save is seen this soon at the latest.
-constexpr int64_t TableLookMicros = 100000;
 
-bool Kept = false;
-int64_t LastLook = 0;
-struct stat LastKeptStat {};
-
-// 1 when /kept is the browser's storage, read in; 0 when there is none.
+// The storage: its database, the lock, and the stored table read and
+// written whole. Every step may fail (storage full, taken away, a private
+// window), which the callers hear as a rejected promise.
 // clang-format off
-EM_ASYNC_JS(int, OpenStorage, (), {
+EM_JS(void, MakeStorage, (), {
+  const key = '/kept/his.dat';
+  const store = 'FILE_DATA';
+  const storage = {db: null, release: null};
+  const request = (r) => new Promise((resolve, reject) => {
+    r.onsuccess = () => resolve(r.result);
+    r.onerror = (event) => {
+      event.preventDefault();
+      reject(r.error);
+    };
+  });
+  storage.open = async () => {
+    if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB');
+    const open = indexedDB.open('/kept', 21);
+    open.onupgradeneeded = () => {
+      const files = open.result.objectStoreNames.contains(store) ? open.transaction.objectStore(store)
+                                                                 : open.result.createObjectStore(store);
+      if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', {unique: false});
+    };
+    storage.db = await request(open);
+  };
+  // Waits for the lock of every tab of the page; held until release().
+  storage.lock = () => new Promise((granted, refused) => {
+    if (!navigator.locks) return granted();
+    navigator.locks.request('blockwell his.dat', () => new Promise((release) => {
+      storage.release = release;
+      granted();
+    })).catch(refused);
+  });
+  storage.unlock = () => {
+    if (storage.release) storage.release();
+    storage.release = null;
+  };
+  storage.read = (name) => request(storage.db.transaction(store).objectStore(store).get(name || key));
+  // Done when the browser has it for good, not merely queued.
+  storage.write = (contents, name) => new Promise((resolve, reject) => {
+    const t = storage.db.transaction(store, 'readwrite', {durability: 'strict'});
+    t.objectStore(store).put({timestamp: new Date(), mode: 0o100644, contents}, name || key);
+    t.oncomplete = () => resolve();
+    t.onabort = t.onerror = () => reject(t.error || new Error('the write was not done'));
+  });
+  // The stored bytes, or null for a record that holds none.
+  storage.bytes = (entry) => entry && ArrayBuffer.isView(entry.contents)
+    ? new Uint8Array(entry.contents.buffer, entry.contents.byteOffset, entry.contents.byteLength) : null;
+  Module.blockwellStorage = storage;
+});
+// clang-format on
+
+// The table from the storage into the game's folder, under the lock. A
+// first visit stores a blank table. A stored table that cannot be read (cut
+// shorter than a blank one, or no bytes at all) is kept aside under a dated
+// name, offered for download, and a blank table takes its place, as the
+// desktop's launcher does with a short his.dat. 1 when the table is kept,
+// 0 when the browser gives no storage.
+// clang-format off
+EM_ASYNC_JS(int, StartStorage, (const char* blankPath, const char* tablePath), {
+  const storage = Module.blockwellStorage;
+  const blank = FS.readFile(UTF8ToString(blankPath));
+  const table = UTF8ToString(tablePath);
   try {
-    if (typeof indexedDB === 'undefined') return 0;
-    FS.mkdir('/kept');
-    FS.mount(IDBFS, {}, '/kept');
-    await new Promise((resolve, reject) => FS.syncfs(true, (error) => error ? reject(error) : resolve()));
-    return 1;
+    await storage.open();
+    await storage.lock();
   } catch (e) {
-    try {
-      FS.unmount('/kept');
-    } catch (ignored) {
-    }
+    FS.writeFile(table, blank);
     return 0;
   }
-});
-// clang-format on
-
-// One store at a time; a store asked for while one runs follows it.
-// clang-format off
-EM_JS(void, StoreInBrowser, (), {
-  const store = Module.blockwellStore || (Module.blockwellStore = {running: false, again: false});
-  if (store.running) {
-    store.again = true;
-    return;
-  }
-  store.running = true;
-  FS.syncfs(
-      false, (error) => {
-        store.running = false;
-        if (error) console.warn('blockwell: the table could not be stored', error);
-        if (store.again) {
-          store.again = false;
-          _blockwell_store_again();
+  try {
+    const entry = await storage.read();
+    const bytes = storage.bytes(entry);
+    if (bytes && bytes.length >= blank.length) {
+      FS.writeFile(table, bytes);
+      return 1;
+    }
+    if (entry !== undefined) {
+      const two = (n) => String(n).padStart(2, '0');
+      const d = new Date();
+      const name = `his.dat.broken-${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
+                   `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
+      let what = bytes;
+      if (!what) {
+        let text;
+        try {
+          text = JSON.stringify(entry);
+        } catch (e) {
         }
-      });
+        what = new TextEncoder().encode(text === undefined ? String(entry) : text);
+      }
+      await storage.write(what, '/kept/' + name);
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([what], {type: 'application/octet-stream'}));
+      link.download = name;
+      link.textContent = name;
+      Module.blockwellSay(bytes ? `The stored table was shorter than a table (${bytes.length} bytes); kept aside as `
+                                : 'The stored table held no bytes; kept aside as ', link, ', and a blank one made.');
+    }
+    await storage.write(blank);
+    FS.writeFile(table, blank);
+    return 1;
+  } catch (e) {
+    console.warn('blockwell: the stored table could not be read or written', e);
+    FS.writeFile(table, blank);
+    return 0;
+  } finally {
+    storage.unlock();
+  }
+});
+// clang-format on
+
+// Waits for the lock, then puts the table as stored now in place of the
+// game's copy (a table another tab saved meanwhile). A record that holds no
+// bytes leaves the game's copy as it is.
+// clang-format off
+EM_ASYNC_JS(void, LockInPage, (const char* tablePath), {
+  const storage = Module.blockwellStorage;
+  try {
+    await storage.lock();
+    const bytes = storage.bytes(await storage.read());
+    if (bytes) FS.writeFile(UTF8ToString(tablePath), bytes);
+  } catch (e) {
+    console.warn('blockwell: the stored table could not be read again', e);
+  }
+});
+// clang-format on
+
+// The game's copy into the storage, then the lock let go. 0 when it is
+// stored.
+// clang-format off
+EM_ASYNC_JS(int, StoreInPage, (const char* tablePath), {
+  const storage = Module.blockwellStorage;
+  try {
+    await storage.write(FS.readFile(UTF8ToString(tablePath)));
+    return 0;
+  } catch (e) {
+    console.warn('blockwell: the table could not be stored', e);
+    return 1;
+  } finally {
+    storage.unlock();
+  }
 });
 // clang-format on
 
 // clang-format off
-EM_JS(void, SayScoresNotKept, (), {
-  const notice = document.getElementById('notice');
-  if (notice) notice.textContent = 'This browser gives the page no storage: the scores will not be kept.';
-});
+EM_JS(void, UnlockInPage, (), { Module.blockwellStorage.unlock(); });
 // clang-format on
 
-// Copies a small file whole; false when it could not be read or written.
-bool CopyFile(const char* from, const char* to) {
-  FILE* in = std::fopen(from, "rb");
-  if (!in) return false;
-  unsigned char data[4096];
-  size_t size = std::fread(data, 1, sizeof data, in);
-  bool whole = std::feof(in) && !std::ferror(in);
-  std::fclose(in);
-  if (!whole) return false;
-  FILE* out = std::fopen(to, "wb");
-  if (!out) return false;
-  bool written = std::fwrite(data, 1, size, out) == size;
-  return std::fclose(out) == 0 && written;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
-         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-  if (event->hidden) KeepTableNow();
-  return false;
-}
+bool Kept = false;
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void blockwell_store_again() { StoreInBrowser(); }
-
 void StartFiles() {
-  // Emscripten starts with a mask that would give the safe save's new file
-  // no permissions at all; a desktop's usual mask instead.
+  // Emscripten starts with a mask that would give new files no
+  // permissions at all; a desktop's usual mask instead.
   umask(022);
-  Kept = OpenStorage() != 0;
   mkdir(GameFolder, 0755);
-  struct stat st;
-  if (Kept && stat(KeptTable, &st) == 0) {
-    // As it was stored, even when damaged: the game reports a table it
-    // cannot read, as on the desktop.
-    CopyFile(KeptTable, Table);
-  } else {
-    // The first visit: a blank table, stored at once.
-    CopyFile(BlankTable, Table);
-    if (Kept && CopyFile(BlankTable, KeptTable)) StoreInBrowser();
-  }
-  stat(Table, &LastKeptStat);
-  if (!Kept) SayScoresNotKept();
+  MakeStorage();
+  Kept = StartStorage(BlankTable, StoredTable) != 0;
+  if (!Kept) SayOnPage("This browser gives the page no storage: the scores will not be kept.");
   chdir(GameFolder);
-  emscripten_set_visibilitychange_callback(nullptr, true, OnVisibility);
 }
 
-void KeepTableIfChanged(int64_t now) {
-  if (!Kept || now - LastLook < TableLookMicros) return;
-  LastLook = now;
-  struct stat st;
-  if (stat(Table, &st) == 0 && !SameFile(st, LastKeptStat)) KeepTableNow();
+bool LockStoredTable() {
+  if (!Kept) return false;
+  LockInPage(StoredTable);
+  return true;
 }
 
-void KeepTableNow() {
-  if (!Kept) return;
-  struct stat st;
-  if (stat(Table, &st) != 0 || SameFile(st, LastKeptStat)) return;
-  // The save's own safety is in /game; here a whole copy replaces the old
-  // one, and the browser stores it in one transaction.
-  if (!CopyFile(Table, "/kept/his.dat.new") || rename("/kept/his.dat.new", KeptTable) != 0) {
-    std::fprintf(stderr, "blockwell: the table could not be copied for the browser's storage\n");
-    return;
-  }
-  LastKeptStat = st;
-  StoreInBrowser();
-}
+bool StoreTableAndUnlock() { return StoreInPage(StoredTable) == 0; }
+
+void UnlockStoredTable() { UnlockInPage(); }

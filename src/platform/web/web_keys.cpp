@@ -1,6 +1,8 @@
 // The keyboard in the page: the browser's key events become the BIOS key
 // stream. The events come while the game sleeps in a wait; each one goes
-// straight into the key buffer and ends the sleep (BackendSleep).
+// straight into the key buffer and ends the sleep (BackendSleep). The
+// page's own buttons and a controller's press keys the same way
+// (PressButton), and the name field's letters come as typed (TypeCharacter).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -14,16 +16,19 @@
 
 namespace {
 
-// The typematic knows a key by a number: the code's name folded into one.
+// The typematic knows a key by a number: the code's name folded into one,
+// below the buttons' (ButtonIds).
 int KeyNumber(const char* code) {
   uint32_t h = 2166136261u;
   for (const char* p = code; *p; ++p) h = (h ^ uint8_t(*p)) * 16777619u;
-  return int(h & 0x7fffffff);
+  return int(h % uint32_t(ButtonIds));
 }
 
+bool Typing = false;
+
 // clang-format off
-EM_JS(void, WakeForKey, (), {
-  if (Module.blockwellWake) Module.blockwellWake();
+EM_JS(void, ShowNameEntry, (int on), {
+  if (Module.blockwellTouch) Module.blockwellTouch.typing(on !== 0);
 });
 // clang-format on
 
@@ -59,7 +64,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     case KeyInterrupt: RequestInterrupt(); break;
     case KeyNone: return false;
   }
-  WakeForKey();
+  WakeFromSleep();
   return true;
 }
 
@@ -81,7 +86,40 @@ void StartKeys() {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, OnBlur);
 }
 
-// A keyboard types the name as it is, bound keys too; the page offers
-// nothing more yet.
-void StartTextEntry() { SettingsTextEntry(true); }
-void EndTextEntry() { SettingsTextEntry(false); }
+void PressButton(int id, BiosKey key, int64_t now) {
+  if (Typing && key.Ascii != KeyEnter) return;
+  TypematicPress(id, now);
+  PushKey(key);
+  WakeFromSleep();
+}
+
+void ReleaseButton(int id) { TypematicRelease(id); }
+
+void TypeCharacter(uint8_t c) {
+  BiosKey key;
+  if (c == KeyBackspace)
+    key = BiosKey{KeyBackspace, 14};
+  else if (c == KeyEnter)
+    key = BiosKey{KeyEnter, 28};
+  else if (c >= 32 && c <= 126)
+    key = BiosKey{c, 0};
+  else
+    return;  // beyond ASCII, as a keyboard's key would be
+  PushBiosKey(key.Ascii, key.Scan);
+  WakeFromSleep();
+}
+
+// A keyboard types the name as it is. A phone's keyboard opens only for a
+// field the player tapped, so the page offers one (web_touch.cpp); the
+// page's pad and a controller give only Enter meanwhile.
+void StartTextEntry() {
+  Typing = true;
+  SettingsTextEntry(true);
+  ShowNameEntry(1);
+}
+
+void EndTextEntry() {
+  Typing = false;
+  SettingsTextEntry(false);
+  ShowNameEntry(0);
+}

@@ -28,7 +28,13 @@ EM_JS(int, DeviceFromAddress, (), {
 // clang-format on
 
 // clang-format off
+EM_JS(void, SayInPage, (const char* line), { Module.blockwellSay(UTF8ToString(line)); });
+// clang-format on
+
+// clang-format off
 EM_JS(void, ShowEnd, (int code), {
+  // The page's own handlers have no program to tell any more.
+  Module.blockwellEnded = true;
   document.body.classList.add('ended');
   document.body.dataset.exitCode = String(code);
   const again = document.getElementById('again');
@@ -55,9 +61,16 @@ bool ReadTextLine(char* line, size_t size) {
   int device = DeviceFromAddress();
   std::snprintf(line, size, "%d", device < 0 ? 1 : device);
   WriteTextLine(line);
-  if (device == -2) WriteTextLine("(the address asks for a device other than 0, 1 or 255: device 1)");
+  if (device == -2) {
+    constexpr const char* note = "(the address asks for a device other than 0, 1 or 255: device 1)";
+    WriteTextLine(note);
+    // The text screen is gone once the picture opens.
+    SayOnPage(note);
+  }
   return true;
 }
+
+void SayOnPage(const char* line) { SayInPage(line); }
 
 bool TextInputIsTerminal() { return true; }
 
@@ -73,7 +86,6 @@ void EndProgram(int code) {
   ClosePicture();
   std::fflush(stdout);
   std::fflush(stderr);
-  KeepTableNow();
   // The keys are the page's again: Enter presses "play again".
   emscripten_html5_remove_all_event_listeners();
   ShowEnd(code);

@@ -15,7 +15,6 @@
 #include "platform/platform.h"
 #include "platform/remembered_state.h"
 #include "platform/settings_file.h"
-#include "platform/wait_loop.h"
 #include "platform/web/web_machine.h"
 #include "platform/web/web_settings.h"
 
@@ -26,7 +25,6 @@ constexpr const char* StateKey = "blockwell.state";
 
 Settings Taken;
 bool TextEntryOn = false;
-bool Hidden = false;
 
 // Far more than any settings; the desktop refuses a larger file too.
 constexpr int LargestText = 65536;
@@ -73,35 +71,12 @@ EM_JS(void, OfferSettings, (char* text, int size), {
 });
 // clang-format on
 
-// While the page is hidden (another tab, the browser put away) the game
-// stands still as a minimised window's does, and the music with it.
 // clang-format off
-EM_JS(void, WatchVisibility, (), {
-  document.addEventListener('visibilitychange', () => {
-    _blockwell_page_hidden(document.hidden ? 1 : 0);
-    if (Module.blockwellWake) Module.blockwellWake();
-  });
-});
-EM_JS(void, PauseSound, (int paused), {
-  const sound = Module.blockwellSound;
-  if (!sound || sound.context.state === 'closed') return;
-  if (paused)
-    sound.context.suspend().catch(() => {});
-  else
-    sound.resume();
-});
 EM_JS(int, FieldHasFocus, (), {
   const field = document.activeElement;
   return field && field.closest && field.closest('#settings') && field.matches('input, textarea, select, button') ? 1 : 0;
 });
 // clang-format on
-
-void Hold() {
-  const bool hold = Hidden && Taken.PauseWhenInactive;
-  if (hold == GameHeld()) return;
-  HoldGame(hold, MicrosNow());
-  PauseSound(hold);
-}
 
 // The lines that cannot be taken, each "LINE: text", one a line.
 std::string Said(const std::vector<SettingsMessage>& messages) {
@@ -126,19 +101,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* blockwell_check_settings() {
 extern "C" EMSCRIPTEN_KEEPALIVE void blockwell_take_settings() {
   std::vector<SettingsMessage> messages;
   Taken = ReadSettings(Stored(SettingsKey), messages);
-  Hold();
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE void blockwell_page_hidden(int hidden) {
-  Hidden = hidden != 0;
-  Hold();
+  PauseWhenAway(Taken.PauseWhenInactive);
 }
 
 void StartSettings() {
   std::vector<SettingsMessage> messages;
   Taken = ReadSettings(Stored(SettingsKey), messages);
   for (const SettingsMessage& m : messages) std::fprintf(stderr, "%s\n", SettingsMessageLine("settings", m).c_str());
-  WatchVisibility();
+  PauseWhenAway(Taken.PauseWhenInactive);
   OfferSettings(Text, LargestText);
 }
 

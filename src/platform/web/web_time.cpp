@@ -84,6 +84,12 @@ EM_JS(int, SleepInPage, (double until, int precise), {
 // (window.blockwellTestSeed), so that a game can be played again exactly.
 // -1 for none, as for every player.
 // clang-format off
+EM_JS(void, WakeInPage, (), {
+  if (Module.blockwellWake) Module.blockwellWake();
+});
+// clang-format on
+
+// clang-format off
 EM_JS(double, TestSeed, (), {
   const seed = window.blockwellTestSeed;
   return Number.isInteger(seed) && seed >= 0 && seed <= 4294967295 ? seed : -1;
@@ -91,6 +97,15 @@ EM_JS(double, TestSeed, (), {
 // clang-format on
 
 }  // namespace
+
+// For the browser tests: the game's time, and the time of day the game
+// reads in hundredths of a second, both of which stand still while the
+// game is held.
+extern "C" EMSCRIPTEN_KEEPALIVE double blockwell_test_game_micros() { return double(GameMicrosAt(MicrosNow())); }
+extern "C" EMSCRIPTEN_KEEPALIVE int blockwell_test_clock() {
+  const ClockReading c = ReadClock();
+  return ((c.Hours * 60 + c.Minutes) * 60 + c.Seconds) * 100 + c.Hundredths;
+}
 
 int64_t MicrosNow() {
   // Rounded up, so that a deadline taken from it is never early.
@@ -101,25 +116,29 @@ int64_t MicrosNow() {
 
 int64_t BackendMicros() { return MicrosNow(); }
 
-// The sound is fed at least every AudioFeedMicros on the way, and the
-// stored table looked after at the end.
+void WakeFromSleep() { WakeInPage(); }
+
+// The sound is fed at least every AudioFeedMicros on the way. What ends
+// the sleep is what comes during it: a key already waiting is the caller's
+// to take (while the game is held, the sleep must give the page back to the
+// browser all the same, or the page's return would never be heard).
 bool BackendSleep(int64_t until, bool exact) {
-  bool came = false;
   for (;;) {
     const int64_t now = MicrosNow();
-    if (now >= until || BiosKeyWaiting()) break;
+    if (now >= until) return false;
     const bool last = until - now <= AudioFeedMicros;
-    came = SleepInPage(double(last ? until : now + AudioFeedMicros) / 1000.0, last && exact) != 0;
+    const int64_t due = last ? until : now + AudioFeedMicros;
+    const bool came = SleepInPage(double(due) / 1000.0, last && exact) != 0;
+    HoldLateWake(due, MicrosNow());
     FeedAudio();
-    if (came || last) break;
+    KeepScreenAwake(MicrosNow());
+    if (came || last) return came;
   }
-  KeepTableIfChanged(MicrosNow());
-  return came;
 }
 
 void BackendPump(int64_t now) {
   FeedAudio();
-  KeepTableIfChanged(now);
+  KeepScreenAwake(now);
 }
 
 ClockReading MachineReadClock() {

@@ -7,5 +7,8 @@ int main() {
   StartFiles();
   StartSettings();
   StartKeys();
+  StartTouch();
+  StartGamepads();
+  StartInactive();
   BlockwellMain();
 }

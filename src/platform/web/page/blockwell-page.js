@@ -17,7 +17,34 @@ var Module = (() => {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   });
-  document.getElementById('again').addEventListener('click', () => window.location.reload());
+  // Device 255 asks for no sound, which ends the program: playing again
+  // asks the address for the default instead.
+  document.getElementById('again').addEventListener('click', () => {
+    const address = new URL(window.location.href);
+    if (address.searchParams.get('device') !== '255') return window.location.reload();
+    address.searchParams.delete('device');
+    window.location.assign(address.href);
+  });
+
+  // A line of the footer for the player: text, and elements such as a link.
+  const notice = document.getElementById('notice');
+  const say = (...parts) => {
+    const line = document.createElement('span');
+    for (const part of parts) line.append(part);
+    notice.append(line);
+  };
+
+  // The page installs and starts with no network: the worker keeps this
+  // build's files (blockwell-worker.js). Only where the browser allows one,
+  // a secure address; anywhere else the page works as before, online. Each
+  // start looks for a new build, which the next start then runs.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('blockwell-worker.js')
+        .then((registration) => registration.update())
+        .catch((e) => console.warn('blockwell: the worker could not be had', e));
+    });
+  }
 
   // The program's end drops its call stack by an exception, which ends in
   // whatever the browser was running for it: that is no fault.
@@ -31,6 +58,7 @@ var Module = (() => {
 
   return {
     canvas: document.getElementById('screen'),
+    blockwellSay: say,
     print: write,
     printErr: write,
     onAbort: (what) => {

@@ -1,0 +1,174 @@
+// The page as an installed app: its manifest and icons, a start with no
+// network after a first visit (the service worker's files), a new build
+// taking over at the next start and never mixed with the old one, and the
+// screen kept awake while a game runs.
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {pageAndBrowser, openPage, servePage} from './page.mjs';
+import {decodePng, pageDir, pictureShown, root} from './script.mjs';
+import {readGame, startGame} from './hold.mjs';
+
+const web = pageAndBrowser(pageDir);
+
+// Every file of a build, which the worker keeps.
+const buildFiles = ['LICENSES.txt', 'blockwell-192.png', 'blockwell-512.png', 'blockwell-audio.js', 'blockwell-page.js',
+  'blockwell-settings.css', 'blockwell-settings.js', 'blockwell.css', 'blockwell.png', 'blockwell.webmanifest',
+  'index.data', 'index.html', 'index.js', 'index.wasm'];
+
+// Once the worker keeps every file of the build.
+async function kept(page) {
+  return page.evaluate(async (count) => {
+    const registration = await navigator.serviceWorker.ready;
+    for (;;) {
+      const names = (await caches.keys()).filter((n) => n.startsWith('blockwell-'));
+      if (names.length === 1 && registration.active) {
+        const files = (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname.slice(1)).sort();
+        if (files.length >= count) return {cache: names[0], files};
+      }
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }, buildFiles.length);
+}
+
+test('the manifest names the game, its icons of 192 and 512 and its colours, full screen first', async () => {
+  const page = await openPage(web.browser, web.url);
+  await pictureShown(page);
+  const cdp = await page.context().newCDPSession(page);
+  const manifest = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, []);
+  const data = JSON.parse(manifest.data);
+  assert.equal(data.name, 'blockwell');
+  assert.equal(data.display, 'fullscreen');
+  assert.deepEqual(data.display_override, ['fullscreen', 'standalone']);
+  assert.equal(data.background_color, '#000000');
+  for (const size of [192, 512]) {
+    const icon = data.icons.find((i) => i.sizes === `${size}x${size}`);
+    assert.ok(icon, `an icon of ${size}`);
+    const png = decodePng(fs.readFileSync(path.join(pageDir, icon.src)));
+    assert.deepEqual([png.width, png.height], [size, size]);
+  }
+  assert.deepEqual(page.problems, []);
+  await page.context().close();
+});
+
+test('after a first visit the page starts and a game plays with no network', async (t) => {
+  const server = await servePage(pageDir);
+  // A failed test's server would keep the tests' process from ending.
+  t.after(server.close);
+  const context = await web.browser.newContext();
+  const page = await openPage(web.browser, server.url, context);
+  await pictureShown(page);
+  const {files} = await kept(page);
+  assert.deepEqual(files, buildFiles);
+  server.close();
+  await page.reload();
+  await pictureShown(page);
+  assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null));
+  await startGame(page, (key) => page.keyboard.press(key));
+  const a = await page.evaluate(readGame);
+  await page.waitForTimeout(1000);
+  const b = await page.evaluate(readGame);
+  assert.ok(a.row >= 0 && b.row > a.row, `the piece falls: ${a.row}, then ${b.row}`);
+  assert.ok(await page.evaluate(() => Module.blockwellSound.kind === 'AudioWorklet'), 'the music\'s worklet came from the worker too');
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+// A new build, here the page's script and style changed on the server and
+// the worker written again as the build writes it: the next start still
+// runs the old build whole (the new one is fetched meanwhile), the start
+// after runs the new one whole, and the old files are gone.
+test('a new build replaces the old one at the next start, never a mix of the two', async (t) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'blockwell-build-'));
+  for (const file of buildFiles.concat('blockwell-worker.js')) fs.copyFileSync(path.join(pageDir, file), path.join(folder, file));
+  const server = await servePage(folder);
+  t.after(server.close);
+  const context = await web.browser.newContext();
+  const page = await openPage(web.browser, server.url, context);
+  await pictureShown(page);
+  const old = await kept(page);
+  const build = () => page.evaluate(() => [window.blockwellTestBuild ?? 1,
+    getComputedStyle(document.getElementById('bar')).getPropertyValue('--test-build').trim() || '1']);
+
+  fs.appendFileSync(path.join(folder, 'blockwell-page.js'), '\nwindow.blockwellTestBuild = 2;\n');
+  fs.appendFileSync(path.join(folder, 'blockwell.css'), '\n#bar {\n  --test-build: 2;\n}\n');
+  execFileSync('cmake', [`-DPAGE=${folder}`, `-DTEMPLATE=${path.join(root, 'src/platform/web/page/blockwell-worker.js')}`,
+    '-P', path.join(root, 'src/platform/web/page/make-worker.cmake')]);
+  await page.reload();
+  await pictureShown(page);
+  assert.deepEqual(await build(), [1, '1'], 'the next start runs the old build');
+  // The new build fetched and kept, waiting for the next start.
+  await page.evaluate(async () => {
+    while (!(await navigator.serviceWorker.getRegistration()).waiting) await new Promise((resolve) => setTimeout(resolve, 50));
+  });
+  // The start after: a blank page while the new build takes over, then the
+  // page again, all of it the new build.
+  await page.reload();
+  await page.waitForSelector('body.graphics', {state: 'attached', timeout: 10000});
+  assert.deepEqual(await build(), [2, '2'], 'the start after runs the new build, whole');
+  const now = await kept(page);
+  assert.notEqual(now.cache, old.cache);
+  assert.deepEqual(now.files, buildFiles);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+  server.close();
+  fs.rmSync(folder, {recursive: true, force: true});
+});
+
+// A stand-in for the Screen Wake Lock that tells when the screen is held.
+test('the screen is kept awake while a game runs, and let go in the menu and while the page is hidden', async () => {
+  const context = await web.browser.newContext();
+  await context.addInitScript(() => {
+    let hidden = false;
+    Object.defineProperty(Document.prototype, 'hidden', {get: () => hidden, configurable: true});
+    Object.defineProperty(Document.prototype, 'visibilityState', {get: () => (hidden ? 'hidden' : 'visible'), configurable: true});
+    window.setHidden = (h) => {
+      hidden = h;
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+    window.awake = 0;
+    Object.defineProperty(navigator, 'wakeLock', {value: {
+      request: async () => {
+        window.awake++;
+        const sentinel = new EventTarget();
+        let released = false;
+        sentinel.release = async () => {
+          if (released) return;
+          released = true;
+          window.awake--;
+          sentinel.dispatchEvent(new Event('release'));
+        };
+        return sentinel;
+      },
+    }});
+  });
+  const page = await openPage(web.browser, web.url, context);
+  await pictureShown(page);
+  const awake = () => page.evaluate(() => window.awake);
+  await page.waitForTimeout(1000);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(1500);
+  assert.equal(await awake(), 0, 'the menu lets the screen sleep');
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(5500);
+  assert.equal(await awake(), 1, 'a game keeps it awake');
+  await page.evaluate(() => window.setHidden(true));
+  await page.waitForTimeout(300);
+  assert.equal(await awake(), 0, 'hidden, the page lets it go');
+  await page.evaluate(() => window.setHidden(false));
+  await page.waitForTimeout(500);
+  assert.equal(await awake(), 1, 'back, the game holds it again');
+  // Paused: no passes run, and after a while the screen may sleep.
+  await page.keyboard.press('Escape');
+  await page.waitForTimeout(2600);
+  assert.equal(await awake(), 0, 'a paused game lets it go');
+  await page.keyboard.press('Escape');
+  await page.waitForTimeout(500);
+  assert.equal(await awake(), 1);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
