@@ -43,7 +43,9 @@ Bytes TableAnyGameEnters() {
 struct GameRun {
   TempDir Dir;
   CommandResult Result;
-  explicit GameRun(const std::string& script) {
+  // With noFolder, a file stands where replays/ would be made.
+  explicit GameRun(const std::string& script, bool noFolder = false) {
+    if (noFolder) WriteFileBytes(Dir.File("replays"), Bytes{'x'});
     WriteFileBytes(Dir.File("his.dat"), TableAnyGameEnters());
     WriteFileBytes(Dir.File("endless.mod"), ReadFileBytes(std::string(BLOCKWELL_BINARY_DIR) + "/endless.mod"));
     WriteFileBytes(Dir.File("game.txt"), Bytes(script.begin(), script.end()));
@@ -263,6 +265,36 @@ TEST_F(ReplayTest, AGameLeftUnfinishedKeepsWhatWasPlayed) {
   const CommandResult v = Verify(Quoted(replays[0]));
   EXPECT_EQ(v.Code, 0) << v.Output;
   EXPECT_NE(v.Output.find("verified (as far as it was played"), std::string::npos) << v.Output;
+}
+
+// Kept as the page keeps them: the game so far at every checkpoint, which
+// goes once the game's replay is written, and stays where it cannot be
+// (a file where replays/ would be), a replay that verifies as far as it
+// was played.
+TEST_F(ReplayTest, TheGameSoFarIsKeptAsItGoesUntilItsReplayIsWritten) {
+  std::string script = GameScript(true);
+  script.replace(0, std::strlen("replays on"), "replays as-they-go");
+  uint32_t written = 0;
+  for (bool noFolder : {false, true}) {
+    GameRun run(script, noFolder);
+    const std::string unfinished = run.Dir.File("unfinished.bwreplay");
+    if (!noFolder) {
+      EXPECT_FALSE(std::filesystem::exists(unfinished));
+      ASSERT_EQ(run.Replays().size(), 1u) << run.Result.Output;
+      written = Loaded(run.Replays()[0]).R.CheckpointCount;
+      continue;
+    }
+    EXPECT_NE(run.Result.Output.find("the game's replay could not be written"), std::string::npos)
+        << run.Result.Output;
+    ASSERT_TRUE(std::filesystem::exists(unfinished)) << run.Result.Output;
+    const Loaded replay(unfinished);
+    EXPECT_FALSE(replay.R.Footer.Finished);
+    // Every checkpoint of the game but the curtain's.
+    EXPECT_EQ(replay.R.CheckpointCount + 1, written);
+    const CommandResult v = Verify(Quoted(unfinished));
+    EXPECT_EQ(v.Code, 0) << v.Output;
+    EXPECT_NE(v.Output.find("verified (as far as it was played"), std::string::npos) << v.Output;
+  }
 }
 
 // The newest hundred are kept, and an older one only while its game is in

@@ -230,6 +230,16 @@ DateTime LocalDateTime();
 bool KeepReplays();
 // The program and the machine it was built for, as a replay names them.
 const char* BuildName();
+// Where the program's end cannot be relied on to finish a write (the page:
+// a tab being closed), the game so far is handed over at every checkpoint,
+// marked unfinished, for the machine to keep as it goes; then null, once
+// the game's replay is written whole. Elsewhere a replay is written when
+// its game ends or is left, and these do nothing.
+bool ReplaysKeptAsTheyGo();
+void KeepUnfinishedReplay(const uint8_t* bytes, size_t size);
+// The replays/ folder changed (a replay written, old ones pruned), for a
+// machine that keeps it somewhere of its own as well.
+void ReplaysChanged();
 
 // The run-time error report of a failed file operation, on standard error:
 // the error number and where it came, then `advice` (the file's full name

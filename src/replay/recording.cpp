@@ -105,11 +105,9 @@ void PruneReplays() {
   }
 }
 
-void WriteReplay(bool finished) {
-  if (Written) return;
-  Written = true;
-  Recording = false;
-  StopInputLog();
+// The game as recorded so far into Encoded; its size, 0 when it does not
+// fit.
+size_t EncodeGame(bool finished) {
   size_t eventCount = 0;
   const InputEvent* events = InputLogEvents(eventCount);
   Replay replay{};
@@ -122,7 +120,15 @@ void WriteReplay(bool finished) {
   replay.Checkpoints = Checkpoints;
   // A game longer than the log holds is kept as far as it goes.
   FillFooter(replay.Footer, finished && !InputLogFull());
-  const size_t bytes = EncodeReplay(replay, Encoded, sizeof Encoded);
+  return EncodeReplay(replay, Encoded, sizeof Encoded);
+}
+
+void WriteReplay(bool finished) {
+  if (Written) return;
+  Written = true;
+  Recording = false;
+  StopInputLog();
+  const size_t bytes = EncodeGame(finished);
   if (!bytes || !MakeFolder(ReplayFolder)) {
     std::fprintf(stderr, "blockwell: the game's replay could not be written\n");
     return;
@@ -140,7 +146,18 @@ void WriteReplay(bool finished) {
     std::fprintf(stderr, "blockwell: the game's replay could not be written to %s\n", path);
     return;
   }
+  // Only now: a failed write leaves the copy kept as the game went.
+  KeepUnfinishedReplay(nullptr, 0);
   PruneReplays();
+  ReplaysChanged();
+}
+
+// The game so far, for a machine that keeps it as the game goes: up to
+// this checkpoint, unfinished.
+void KeepSoFar() {
+  EndPass = GamePasses();
+  const size_t bytes = EncodeGame(false);
+  if (bytes) KeepUnfinishedReplay(Encoded, bytes);
 }
 
 }  // namespace
@@ -164,7 +181,9 @@ void ReplayTick() {
     return;
   }
   if (!Recording || CurtainSeen) return;
-  if (++Ticks % CheckpointTicks == 0) AddCheckpoint();
+  if (++Ticks % CheckpointTicks != 0) return;
+  AddCheckpoint();
+  if (ReplaysKeptAsTheyGo()) KeepSoFar();
 }
 
 void ReplayCurtain() {

@@ -5,6 +5,7 @@
 #include "platform/machine.h"
 #include "platform/pacing.h"
 #include "platform/platform.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +28,7 @@ struct Event {
 bool CloseRequested = false;
 bool TextEntryOn = false;
 bool ReplaysKept = false;
+bool ReplaysAsTheyGo = false;
 
 int64_t Now = 0;
 int64_t LimitMicros = -1;
@@ -167,6 +169,7 @@ void HeadlessReset() {
   CloseRequested = false;
   TextEntryOn = false;
   ReplaysKept = false;
+  ReplaysAsTheyGo = false;
   InactiveMarks.clear();
   NextMark = 0;
   NextMarkAt = INT64_MAX;
@@ -238,6 +241,7 @@ void HeadlessQueueInactive(int64_t fromMicros, int64_t toMicros) {
 bool HeadlessIsInactive() { return IsInactive(Inactive); }
 bool HeadlessTextEntryOn() { return TextEntryOn; }
 void HeadlessSetKeepReplays(bool keep) { ReplaysKept = keep; }
+void HeadlessSetReplaysAsTheyGo(bool on) { ReplaysAsTheyGo = on; }
 
 int64_t HeadlessNow() { return Now; }
 void HeadlessAdvance(int64_t micros) { AdvanceTo(Now + micros); }
@@ -353,6 +357,22 @@ DateTime LocalDateTime() {
 }
 
 bool KeepReplays() { return ReplaysKept; }
+
+// As the page keeps them, for the tests: the game so far in
+// unfinished.bwreplay, gone once the game's replay is written.
+bool ReplaysKeptAsTheyGo() { return ReplaysAsTheyGo; }
+
+void KeepUnfinishedReplay(const uint8_t* bytes, size_t size) {
+  constexpr const char* path = "unfinished.bwreplay";
+  if (!bytes) {
+    RemoveFile(path);
+    return;
+  }
+  std::string why;
+  WriteWholeFile(path, bytes, size, true, why);
+}
+
+void ReplaysChanged() {}
 
 const char* BuildName() { return "blockwell-script (headless)"; }
 

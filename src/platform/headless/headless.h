@@ -52,6 +52,8 @@ bool HeadlessTextEntryOn();
 // Games are kept as replays in replays/ (off after HeadlessReset: a test's
 // games leave no files unless it asks).
 void HeadlessSetKeepReplays(bool keep);
+// The game so far kept at every checkpoint, as the page keeps it.
+void HeadlessSetReplaysAsTheyGo(bool on);
 
 int64_t HeadlessNow();  // virtual microseconds since the start, inactive spans too
 void HeadlessAdvance(int64_t micros);

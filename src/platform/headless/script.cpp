@@ -58,8 +58,15 @@ bool LoadScript(const std::string& text, std::string& error) {
       if (!ParseNumber(argument, n) || n < 0 || n > 255) return fail("device takes a number 0..255");
       HeadlessSetTextAnswer(argument);
     } else if (command == "replays") {
-      if (argument != "on" && argument != "off") return fail("replays takes on or off");
-      HeadlessSetKeepReplays(argument == "on");
+      if (argument == "as-they-go") {
+        // As the page keeps them: the game so far too, at every checkpoint.
+        HeadlessSetKeepReplays(true);
+        HeadlessSetReplaysAsTheyGo(true);
+      } else if (argument == "on" || argument == "off") {
+        HeadlessSetKeepReplays(argument == "on");
+      } else {
+        return fail("replays takes on, off or as-they-go");
+      }
     } else if (command == "limit") {
       if (!ParseNumber(argument, n) || n < 0) return fail("limit takes milliseconds");
       HeadlessSetLimit(n);

@@ -46,6 +46,12 @@ void TakeCommandLine(const CommandLine& line) {
 
 bool KeepReplays() { return Replays; }
 
+// A closed window or Ctrl+C still ends the program the way out, which
+// writes the game's replay.
+bool ReplaysKeptAsTheyGo() { return false; }
+void KeepUnfinishedReplay(const uint8_t*, size_t) {}
+void ReplaysChanged() {}
+
 const char* BuildName() {
   return "blockwell " BLOCKWELL_VERSION
 #if defined(_WIN32)
