@@ -305,6 +305,8 @@ def play(window, args):
                 break
             window.key("Right" if now[2] < target_col else "Left")
         pieces += 1
+        if os.environ.get("PLAYER_DEBUG"):
+            print(f"{time.time() - started:7.2f}   wanted rot {target_rot} col {target_col}, got {now}", file=sys.stderr)
         if args.pause_after and pieces == args.pause_after:
             window.key("Escape")
             time.sleep(3)
