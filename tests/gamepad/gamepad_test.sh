@@ -18,21 +18,16 @@ DRIVE_ARGS=("${@:3}")
 NAME=${GAMEPAD_TEST_NAME:-gamepad_test}
 source "$(dirname "$0")/../lib/opening.sh" "$@"
 source "$(dirname "$0")/../lib/xserver.sh"
+source "$(dirname "$0")/../lib/window_game.sh"
 x_require
 command -v convert >/dev/null || x_missing "ImageMagick is not installed (apt-get install imagemagick)"
 DRIVE="$BUILD_DIR/blockwell-gamepad-drive"
 [ -x "$DRIVE" ] || { echo "$NAME: $DRIVE not built"; exit 1; }
-cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
-# A game of no points earns no place against a blank table: the last entry
-# is made to score -1 (bytes 8..11 of entry 10).
-printf '\377\377\377\377' | dd of="$WORK/his.dat" bs=1 seek=$((17 * 9 + 8)) conv=notrunc status=none
+table_with_a_free_place "$WORK"
 
 x_start
 
-(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$DRIVE" "${DRIVE_ARGS[@]}" </dev/null >out.log 2>err.log) &
-GAME_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
-[ -n "$WINDOW" ] || { echo "$NAME: FAIL: no window"; cat "$WORK/err.log"; exit 1; }
+start_window_game "$DRIVE" "${DRIVE_ARGS[@]}"
 # Without a window manager nothing gives the window the focus, and SDL
 # passes a controller's events only to a window that has it.
 xdotool windowfocus "$WINDOW"
@@ -41,19 +36,7 @@ xdotool windowfocus "$WINDOW"
 for _ in $(seq 300); do [ -e "$WORK/steered" ] && break; sleep 0.1; done
 if [ -e "$WORK/steered" ]; then
   import -window "$WINDOW" "$WORK/steered.png"
-  # The well cell by cell, from the middle of each cell in the 960 x 720
-  # window (three window pixels a picture pixel across, 3.6 down): a row a
-  # line, "#" for a block, "." for black.
-  format=""
-  for r in $(seq 0 18); do
-    for c in $(seq 1 10); do
-      format+="%[pixel:p{$(((106 + 10 * (c - 1)) * 3)),$(((10 * r + 5) * 36 / 10 + 2))}] "
-    done
-    format+="\n"
-  done
-  convert "$WORK/steered.png" -format "$format" info: |
-    sed -e 's/srgb(0,0,0)/./g' -e 's/black/./g' -e 's/[a-z]*([0-9,.%]*)/#/g' -e 's/[a-z][a-z]*/#/g' -e 's/ //g' \
-      >"$WORK/well.txt"
+  window_well "$WORK/steered.png" "$WORK/well.txt"
   # All twelve blocks of the three pieces lie in the four columns at the
   # wall (no piece is wider), and the rest of the well is empty below the
   # rows where the next piece is falling.

@@ -12,12 +12,10 @@
 # Usage: bash settings_keys_test.sh BUILD_DIR SOURCE_DIR
 source "$(dirname "$0")/../lib/opening.sh" "$@"
 source "$(dirname "$0")/../lib/xserver.sh"
+source "$(dirname "$0")/../lib/window_game.sh"
 x_require
 command -v convert >/dev/null || x_missing "ImageMagick is not installed (apt-get install imagemagick)"
-cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
-# A game of no points earns no place against a blank table: the last entry
-# is made to score -1 (bytes 8..11 of entry 10).
-printf '\377\377\377\377' | dd of="$WORK/his.dat" bs=1 seek=$((17 * 9 + 8)) conv=notrunc status=none
+table_with_a_free_place "$WORK"
 cat >"$WORK/keys.ini" <<'EOF'
 # W A S D would take S, the menu's own key for the background: J drops.
 key.turn = W
@@ -29,11 +27,7 @@ EOF
 
 x_start
 
-(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" --settings keys.ini --sound-device 1 \
-  </dev/null >out.log 2>err.log) &
-GAME_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
-[ -n "$WINDOW" ] || { echo "$NAME: FAIL: no window"; cat "$WORK/err.log"; exit 1; }
+start_window_game "$BUILD_DIR/blockwell" --settings keys.ini --sound-device 1
 press() { # KEY [TIMES [GAP]]
   for _ in $(seq "${2:-1}"); do
     xdotool key --window "$WINDOW" "$1"
@@ -52,18 +46,7 @@ for piece in 1 2 3; do
   press j 1 1.2        # dropped; the next piece comes
 done
 import -window "$WINDOW" "$WORK/steered.png"
-# The well cell by cell, from the middle of each cell in the 960 x 720
-# window: a row a line, "#" for a block, "." for black.
-format=""
-for r in $(seq 0 18); do
-  for c in $(seq 1 10); do
-    format+="%[pixel:p{$(((106 + 10 * (c - 1)) * 3)),$(((10 * r + 5) * 36 / 10 + 2))}] "
-  done
-  format+="\n"
-done
-convert "$WORK/steered.png" -format "$format" info: |
-  sed -e 's/srgb(0,0,0)/./g' -e 's/black/./g' -e 's/[a-z]*([0-9,.%]*)/#/g' -e 's/[a-z][a-z]*/#/g' -e 's/ //g' \
-    >"$WORK/well.txt"
+window_well "$WORK/steered.png" "$WORK/well.txt"
 at_wall=$(sed -n '8,19p' "$WORK/well.txt" | cut -c1-4 | tr -cd '#' | wc -c)
 elsewhere=$(sed -n '9,19p' "$WORK/well.txt" | cut -c5-10 | tr -cd '#' | wc -c)
 if [ "$at_wall" != 12 ] || [ "$elsewhere" != 0 ]; then

@@ -38,31 +38,15 @@ SIGNAL=$3
 read -r _ LETTERS SAVED <<<"$(grep "^$SIGNAL " <<<"$CASES")"
 NAME="signals_test-$SIGNAL"
 source "$(dirname "$0")/../lib/xserver.sh"
+source "$(dirname "$0")/../lib/window_game.sh"
 x_require
-cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
-# A game lost at once scores nothing, which earns no place against a blank
-# table: the last entry is made to score -1 (bytes 8..11 of entry 10).
-printf '\377\377\377\377' | dd of="$WORK/his.dat" bs=1 seek=$((17 * 9 + 8)) conv=notrunc status=none
+table_with_a_free_place "$WORK"
 
 x_start
 # Without a window manager a window never has the focus, so the game is
 # never held: the keys go to it by its id.
-(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
-GAME_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
-[ -n "$WINDOW" ] || { echo "$NAME: FAIL: no window"; exit 1; }
-sleep 1.5
-xdotool key --window "$WINDOW" space  # ends the title after its first sweep
-sleep 2.5
-xdotool key --window "$WINDOW" Return  # START
-sleep 4                                # the game screen's opening
-# Drops where each piece appears until the well is full; digits, which the
-# name entry ignores.
-for _ in $(seq 20); do
-  xdotool key --window "$WINDOW" 2
-  sleep 0.3
-done
-sleep 6 # the top-out fill and the curtain
+start_window_game "$BUILD_DIR/blockwell"
+lose_a_game
 xdotool type --window "$WINDOW" --delay 120 "$LETTERS"
 sleep 0.5
 status=0

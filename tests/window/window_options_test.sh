@@ -13,6 +13,7 @@
 # Usage: bash window_options_test.sh BUILD_DIR SOURCE_DIR
 source "$(dirname "$0")/../lib/opening.sh" "$@"
 source "$(dirname "$0")/../lib/xserver.sh"
+source "$(dirname "$0")/../lib/window_game.sh"
 x_require
 command -v openbox >/dev/null || x_missing "openbox is not installed (apt-get install openbox)"
 GAME="$BUILD_DIR/blockwell"
@@ -47,8 +48,7 @@ x_start
 start_game() {
   local dir="$WORK/$1"
   shift
-  mkdir -p "$dir" && cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$dir/"
-  printf '\377\377\377\377' | dd of="$dir/his.dat" bs=1 seek=$((17 * 9 + 8)) conv=notrunc status=none
+  mkdir -p "$dir" && table_with_a_free_place "$dir"
   (cd "$dir" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec ${GAME_WRAP:+"$GAME_WRAP"} "${EMULATOR[@]}" "$GAME" --sound-device 1 "$@" </dev/null >out.log 2>err.log) &
   GAME_PID=$!
   WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^blockwell$' 2>/dev/null | head -1)
