@@ -28,9 +28,9 @@ export DISPLAY=":$(head -n 1 "$WORK/display")"
 openbox >/dev/null 2>&1 &
 WM=$!
 sleep 1
-cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
 # Any game enters the table, so the name is asked for.
-printf '\377\377\377\377' | dd of="$WORK/his.dat" bs=1 seek=$((17 * 9 + 8)) conv=notrunc status=none
+source "$HERE/../lib/window_game.sh"
+table_with_a_free_place "$WORK"
 (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/blockwell" --sound-device 1 </dev/null >game.log 2>&1) &
 GAME=$!
 WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^blockwell$' | head -1)
