@@ -10,6 +10,10 @@
 #   lose_a_game                      from the title: START, every piece
 #                                    dropped where it comes, the top-out's
 #                                    fill and the curtain; the name is next
+#   left_by_the_way_out CODE NAME    the game ended with 1 (the orderly way
+#                                    out), NAME's letters are in his.dat and
+#                                    nothing went to standard error; a
+#                                    failure sets status=1
 #   window_well PICTURE OUT          the well of a 960 x 720 window's picture,
 #                                    cell by cell: a row a line, "#" a block,
 #                                    "." black
@@ -17,6 +21,16 @@
 table_with_a_free_place() {
   cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$1/"
   printf '\377\377\377\377' | dd of="$1/his.dat" bs=1 seek=$((17 * 9 + 8)) conv=notrunc status=none
+}
+
+left_by_the_way_out() {
+  [ "$1" = 1 ] || { echo "$NAME: FAIL: exit code $1, not 1"; status=1; }
+  if ! grep -q "$2" "$WORK/his.dat"; then
+    echo "$NAME: FAIL: the letters typed ($2) are not in his.dat"
+    od -c "$WORK/his.dat" | head -5
+    status=1
+  fi
+  [ -s "$WORK/err.log" ] && { echo "$NAME: FAIL: stderr: $(head -3 "$WORK/err.log")"; status=1; }
 }
 
 start_window_game() {

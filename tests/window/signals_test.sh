@@ -64,13 +64,7 @@ wait "$GAME_PID"
 code=$?
 GAME_PID=""
 
-[ "$code" = 1 ] || { echo "$NAME: FAIL: exit code $code, not 1"; status=1; }
-if ! grep -q "$SAVED" "$WORK/his.dat"; then
-  echo "$NAME: FAIL: the letters typed ($SAVED) are not in his.dat"
-  od -c "$WORK/his.dat" | head -5
-  status=1
-fi
-[ -s "$WORK/err.log" ] && { echo "$NAME: FAIL: stderr: $(head -3 "$WORK/err.log")"; status=1; }
+left_by_the_way_out "$code" "$SAVED"
 
 # nohup's hang-up stays ignored: the game goes on, and SIGTERM ends it.
 if [ "$SIGNAL" = HUP ]; then

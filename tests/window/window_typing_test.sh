@@ -26,11 +26,5 @@ wait "$GAME_PID"
 code=$?
 GAME_PID=""
 
-[ "$code" = 1 ] || { echo "$NAME: FAIL: exit code $code, not 1"; status=1; }
-if ! grep -q "TYPED]]" "$WORK/his.dat"; then
-  echo "$NAME: FAIL: the typed name is not in his.dat"
-  od -c "$WORK/his.dat" | head -5
-  status=1
-fi
-[ -s "$WORK/err.log" ] && { echo "$NAME: FAIL: stderr: $(head -3 "$WORK/err.log")"; status=1; }
+left_by_the_way_out "$code" "TYPED]]"
 finish
