@@ -76,7 +76,7 @@ cmp -s "$WORK/readonly/his.dat" "$WORK/beatable.dat" || fail "the read-only tabl
 if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
   mkdir "$WORK/rofs"
   (unshare -m sh -c 'mount -t tmpfs none "$1" && cp "$2" "$1/his.dat" && mount -o remount,ro "$1" && cd "$1" &&
-     exec "$3" "$4"' sh "$WORK/rofs" "$WORK/beatable.dat" "$WORK/blockwell-script" "$WORK/game.txt" \
+     shift 2 && exec "$@"' sh "$WORK/rofs" "$WORK/beatable.dat" "${EMULATOR[@]}" "$WORK/blockwell-script" "$WORK/game.txt" \
      </dev/null >"$WORK/out.log" 2>"$WORK/err.log")
   CODE=$?
   [ "$CODE" = 5 ] || fail "a table on a read-only filesystem ended with $CODE, not 5"

@@ -19,6 +19,7 @@ chmod 755 "$WORK"
 PREFIX="$WORK/prefix"
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; exit 1; }
 LAUNCHER="$PREFIX/bin/blockwell"
+emulator_put_before "$PREFIX/libexec/blockwell/blockwell"
 mkdir -p "$WORK/home" "$WORK/cwd"
 touch "$WORK/a-file"
 

@@ -1,7 +1,8 @@
-// window_compare WINDOW.ppm SNAP.ppm: the window's pixel under the centre
-// of each of the snap's 320 x 200 pixels, in the window's 4:3 rectangle (as
-// the game places it: black bars at the sides or above and below). Prints
-// how many differ. Built by xserver.sh's x_compare_helper.
+// window_compare WINDOW.ppm SNAP.ppm [X0 Y0 X1 Y1]: the window's pixel under
+// the centre of each of the snap's 320 x 200 pixels, in the window's 4:3
+// rectangle (as the game places it: black bars at the sides or above and
+// below), or of those in the game pixels' rectangle from (X0, Y0) up to
+// (X1, Y1). Prints how many differ. Built by xserver.sh's x_compare_helper.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -18,7 +19,12 @@ static unsigned char* ReadPpm(const char* name, int* w, int* h) {
 
 int main(int argc, char** argv) {
   int ww, wh, sw, sh;
-  unsigned char* window = argc == 3 ? ReadPpm(argv[1], &ww, &wh) : NULL;
+  int left = 0, top = 0, right = 320, bottom = 200;
+  if (argc == 7) {
+    left = atoi(argv[3]), top = atoi(argv[4]), right = atoi(argv[5]), bottom = atoi(argv[6]);
+    if (left < 0 || top < 0 || right > 320 || bottom > 200 || left >= right || top >= bottom) return 2;
+  }
+  unsigned char* window = argc == 3 || argc == 7 ? ReadPpm(argv[1], &ww, &wh) : NULL;
   unsigned char* snap = window ? ReadPpm(argv[2], &sw, &sh) : NULL;
   if (!snap || sw != 320 || sh != 200) return 2;
   long w, h;
@@ -33,8 +39,8 @@ int main(int argc, char** argv) {
   }
   long x0 = (ww - w) / 2, y0 = (wh - h) / 2;
   int wrong = 0;
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 320; ++x) {
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
       long wx = x0 + ((2 * x + 1) * w) / 640, wy = y0 + ((2 * y + 1) * h) / 400;
       const unsigned char* a = window + ((size_t)wy * (size_t)ww + (size_t)wx) * 3;
       const unsigned char* b = snap + ((size_t)y * 320 + (size_t)x) * 3;

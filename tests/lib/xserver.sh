@@ -5,7 +5,8 @@
 #   x_cleanup         what the test's end does: the game and the server
 #                     stopped, WORK removed (a test's own trap calls it)
 #   GAME_PID          set it to a started game: killed at the end if still there
-#   x_compare_helper  builds $WORK/compare, a window's picture against a snap
+#   x_compare_helper  builds $WORK/compare, a window's picture against a snap,
+#                     whole or in a rectangle of game pixels
 
 x_missing() {
   echo "$NAME: $1"

@@ -24,6 +24,14 @@ cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/headless/"
 (cd "$WORK/headless" && "${EMULATOR[@]}" "$BUILD_DIR/blockwell-script" "$SOURCE_DIR/tests/web/scripts/controls.txt" >/dev/null 2>&1)
 [ -s "$WORK/headless/controls.png" ] || { echo "$NAME: FAIL: no headless snap"; exit 1; }
 convert "$WORK/headless/controls.png" -depth 8 "$WORK/snap.ppm"
+# And the menu just opened, for its first line alone (the pointer on
+# START), which no seed and no style changes: the keys for the menu go only
+# once it shows, however slowly a machine draws the title.
+printf 'seed 4\nwait 1000\nkey Enter\nwait 600\nsnap menu.png\nlimit 3000\n' >"$WORK/headless/menu.txt"
+(cd "$WORK/headless" && "${EMULATOR[@]}" "$BUILD_DIR/blockwell-script" menu.txt >/dev/null 2>&1)
+[ -s "$WORK/headless/menu.png" ] || { echo "$NAME: FAIL: no headless snap of the menu"; exit 1; }
+convert "$WORK/headless/menu.png" -depth 8 "$WORK/menu.ppm"
+menu_line=(20 24 200 50)
 
 x_start
 mkdir -p "$WORK/run"
@@ -61,7 +69,14 @@ for path in software renderer; do
   # room for a machine busy with other tests).
   pause 2
   xdotool key --window "$WINDOW" Return
-  pause 1
+  menu=no
+  for _ in $(seq $((50 * EMULATOR_PATIENCE))); do
+    import -silent -window "$WINDOW" -depth 8 "$WORK/window.ppm" 2>/dev/null &&
+      [ "$("$WORK/compare" "$WORK/window.ppm" "$WORK/menu.ppm" "${menu_line[@]}")" = 0 ] && menu=yes && break
+    sleep 0.1
+  done
+  [ $menu = yes ] || fail "$path: the menu does not show after the title"
+  pause 0.5
   for _ in 1 2 3 4 5; do xdotool key --window "$WINDOW" Down; done
   xdotool key --window "$WINDOW" Return
   pause 1.5
