@@ -3,7 +3,10 @@
 # writes what the game plays to a file. Three runs of the title at
 # music_volume 100, 50 and 0 play the same music from its start, so their
 # samples can be set side by side: at 50 each is half the one at 100 (the
-# amplitude halved, rounded toward zero), at 0 every one is silent.
+# amplitude halved, rounded toward zero), at 0 every one is silent. A busy
+# or emulated machine may start the music later in one run than in another,
+# so the runs are set side by side from the first frame at 100 with a sample
+# of 256 or more either way, which at 50 is the first with 128 or more.
 #
 # Usage: bash settings_volume_test.sh BUILD_DIR SOURCE_DIR
 source "$(dirname "$0")/../lib/opening.sh" "$@"
@@ -18,7 +21,7 @@ play_title() { # VOLUME: the title's music into $WORK/VOLUME.raw
   (cd "$WORK" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/$1.raw" \
     exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" --settings "$1.ini" --sound-device 1 </dev/null >"$1.out" 2>"$1.err") &
   GAME_PID=$!
-  sleep 3
+  if [ ${#EMULATOR[@]} -gt 0 ]; then sleep 6; else sleep 3; fi
   kill -INT "$GAME_PID"
   wait "$GAME_PID"
   GAME_PID=""
@@ -30,9 +33,18 @@ for v in 100 50 0; do play_title "$v"; done
 # Two seconds of the music (stereo, 10000 frames a second): the same span
 # of it from each run, sample by sample.
 samples=40000
-for v in 100 50 0; do
-  [ "$(stat -c %s "$WORK/$v.raw")" -ge $((samples * 2)) ] || fail "the run at $v played less than two seconds"
-  head -c $((samples * 2)) "$WORK/$v.raw" | od -An -v -td2 -w2 | tr -d ' ' >"$WORK/$v.txt"
+# The first sample of a frame (two samples) at or over LOUD either way.
+music_start() { # FILE LOUD
+  od -An -v -td2 -w4 "$1" | awk -v loud="$2" '
+    { for (i = 1; i <= 2; i++) if ($i >= loud || -$i >= loud) { print 2 * (NR - 1); exit } }'
+}
+start100=$(music_start "$WORK/100.raw" 256)
+start50=$(music_start "$WORK/50.raw" 128)
+[ -n "$start100" ] && [ -n "$start50" ] || fail "no music at 100 or at 50"
+for run in "100 ${start100:-0}" "50 ${start50:-0}" "0 0"; do
+  set -- $run
+  [ "$(stat -c %s "$WORK/$1.raw")" -ge $(((samples + $2) * 2)) ] || fail "the run at $1 played less than two seconds of music"
+  tail -c +$(($2 * 2 + 1)) "$WORK/$1.raw" | head -c $((samples * 2)) | od -An -v -td2 -w2 | tr -d ' ' >"$WORK/$1.txt"
 done
 paste "$WORK/100.txt" "$WORK/50.txt" "$WORK/0.txt" | awk -v name="$NAME" '
   { n++
