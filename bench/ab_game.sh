@@ -5,6 +5,9 @@
 # bench/run.sh's run-to-run noise: the two are measured in the same minutes.
 #
 # Usage: bench/ab_game.sh BUILD_A BUILD_B   (release builds, e.g. build-bench/ of two trees)
+#        AB_ARGS_B="--no-replays" bench/ab_game.sh build-bench build-bench
+#                                           (one build, B with options of its own;
+#                                           AB_ARGS_A likewise)
 set -u
 A=$(cd "${1:?first build}" && pwd)
 B=$(cd "${2:?second build}" && pwd)
@@ -19,13 +22,13 @@ TICK=$(getconf CLK_TCK)
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 for round in 1 2 3 4; do
   for side in A B; do
-    build=$A
-    [ "$side" = B ] && build=$B
+    build=$A args=${AB_ARGS_A:-}
+    [ "$side" = B ] && build=$B args=${AB_ARGS_B:-}
     dir=$W/$side
     mkdir -p "$dir"
     cp "$build/endless.mod" "$dir/"
     "$build/make-blank-hisdat" "$dir/his.dat"
-    (cd "$dir" && SDL_AUDIODRIVER=dummy exec "$build/blockwell" --sound-device 1 </dev/null >/dev/null 2>&1) &
+    (cd "$dir" && SDL_AUDIODRIVER=dummy exec "$build/blockwell" --sound-device 1 $args </dev/null >/dev/null 2>&1) &
     game=$!
     sleep 2
     win=$(xdotool search --name '^blockwell$' | head -1)

@@ -75,6 +75,9 @@ def machine():
     return os.cpu_count(), cpu, platform.release(), load
 
 
+BETWEEN_RUNS = "## Between runs"
+
+
 def main():
     f = read_figures(sys.argv[1])
     startup = read_startup(sys.argv[2])
@@ -217,8 +220,15 @@ def main():
               "[docs/performance.md](../docs/performance.md).", ""]
     text = "\n".join(lines)
     print(text)
+    # How the figures moved between runs is written by hand below the
+    # table's own text, and kept from one run to the next.
+    kept = ""
+    if os.path.exists(sys.argv[5]):
+        old = open(sys.argv[5]).read()
+        if BETWEEN_RUNS in old:
+            kept = "\n" + old[old.index(BETWEEN_RUNS):]
     with open(sys.argv[5], "w") as out:
-        out.write(text)
+        out.write(text + kept)
 
 
 if __name__ == "__main__":
