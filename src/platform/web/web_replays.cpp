@@ -137,31 +137,50 @@ EM_ASYNC_JS(int, StartReplaysInPage, (), {
       FS.writeFile(replays.folder + '/' + name, bytes);
       replays.known.add(name);
     }
+    // A game in progress whose tab's lock is free was left: it goes into
+    // the folder as a replay of its own, stored as one, its record dropped.
     // Without locks (an address that is not secure) every game in progress
     // is taken for left: another tab's may then be kept twice, never lost.
-    const left = [];
-    for (const found of await under(replays.playing)) {
-      if (held && held.has('blockwell playing ' + found.key.slice(replays.playing.length))) continue;
-      const bytes = storage.bytes(found.entry);
-      const name = bytes && bytes.length ? replays.nameOf(bytes) : null;
-      if (name) {
+    const keepLeft = (key, entry, files) => {
+      const bytes = storage.bytes(entry);
+      if (bytes && bytes.length) {
+        const name = replays.nameOf(bytes);
         FS.writeFile(replays.folder + '/' + name, bytes);
         replays.known.add(name);
+        files.put({timestamp: new Date(), mode: 0o100644, contents: bytes}, replays.kept + name);
       }
-      left.push({key: found.key, name, bytes});
-    }
-    if (left.length) {
-      const t = storage.db.transaction('FILE_DATA', 'readwrite');
-      const files = t.objectStore('FILE_DATA');
-      for (const game of left) {
-        if (game.name) files.put({timestamp: new Date(), mode: 0o100644, contents: game.bytes}, replays.kept + game.name);
-        files.delete(game.key);
+      files.delete(key);
+    };
+    const playing = await under(replays.playing);
+    const t = storage.db.transaction('FILE_DATA', 'readwrite');
+    const files = t.objectStore('FILE_DATA');
+    for (const found of playing) {
+      const lock = 'blockwell playing ' + found.key.slice(replays.playing.length);
+      if (!held || !held.has(lock)) {
+        keepLeft(found.key, found.entry, files);
+        continue;
       }
-      await new Promise((resolve, reject) => {
-        t.oncomplete = resolve;
-        t.onabort = () => reject(t.error);
-      });
+      // Still held: another tab plays it, or a tab just closed has not let
+      // its lock go yet. Its lock comes free when that tab is gone; the
+      // game is kept then, if it was not written whole meanwhile.
+      navigator.locks.request(lock, async () => {
+        try {
+          const later = storage.db.transaction('FILE_DATA', 'readwrite');
+          const entry = await request(later.objectStore('FILE_DATA').get(found.key));
+          if (entry !== undefined) keepLeft(found.key, entry, later.objectStore('FILE_DATA'));
+          await new Promise((resolve, reject) => {
+            later.oncomplete = resolve;
+            later.onabort = () => reject(later.error);
+          });
+        } catch (e) {
+          replays.fail(e);
+        }
+      }).catch(replays.fail);
     }
+    await new Promise((resolve, reject) => {
+      t.oncomplete = resolve;
+      t.onabort = () => reject(t.error);
+    });
     return 1;
   } catch (e) {
     replays.fail(e);
