@@ -204,18 +204,50 @@ test('a game left by a closed tab is kept as far as it was played', async () => 
   const dir = tempFolder();
   try {
     fs.writeFileSync(path.join(dir, name), kept[0].bytes);
-    assert.match(nativeVerdicts(dir, [name]), /: verified \(as far as it was played: the game was left unfinished\)\n$/);
+    const verdict = nativeVerdicts(dir, [name]);
+    assert.match(verdict, /: verified \(as far as it was played: the game was left unfinished\)\n$/);
+    assert.deepEqual(next.problems, []);
+
+    // The page gives it the same verdict, proved or watched to where it was
+    // left (a playback that runs out stops by an exception, which the page
+    // must catch).
+    for (const control of ['Prove replays', 'Watch a replay']) {
+      await pickThrough(next, control, [path.join(dir, name)]);
+      if (control === 'Watch a replay') {
+        await next.waitForFunction(() => document.body.classList.contains('graphics'), null, {timeout: 10000});
+        for (let i = 0; i < 4; i++) await next.keyboard.press('ArrowRight');
+      }
+      const end = await ended(next);
+      assert.ok(end.text.endsWith(verdict), `${control}: ${end.text}`);
+      assert.equal(end.code, 0);
+      assert.deepEqual(next.problems, [], control);
+      await next.goto(web.url);
+    }
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});
   }
-  assert.deepEqual(next.problems, []);
   await context.close();
+});
+
+test('Esc leaves a replay being watched, with no verdict and exit code 0', async () => {
+  const page = await newPage();
+  await page.waitForFunction(() => Module.blockwellStorage && Module.blockwellStorage.db);
+  const name = fixtureFiles()[fixtureFiles().length - 1];
+  await pickThrough(page, 'Watch a replay', [path.join(fixtures, name)]);
+  await page.waitForFunction(() => document.body.classList.contains('graphics'), null, {timeout: 10000});
+  await page.waitForTimeout(1000);
+  await page.keyboard.press('Escape');
+  const end = await ended(page);
+  assert.equal(end.code, 0);
+  assert.ok(!end.text.includes(name), end.text);
+  assert.deepEqual(page.problems, []);
+  await page.context().close();
 });
 
 // Watched from the picker and from a drop: paused at a tick (the address's
 // pause-at, as the desktop's --pause-at), the canvas is the native runner's
 // picture at that tick; then on at the fastest, to its verdict line.
-const pauseTick = 120;
+const pauseTick = 60;
 for (const way of ['picker', 'drop']) {
   test(`a replay watched from the ${way} plays as the native runner plays it`, async () => {
     const name = fixtureFiles()[0];
