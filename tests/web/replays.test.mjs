@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {pageAndBrowser, openPage} from './page.mjs';
-import {buildDir, canvasPicture, comparePictures, decodePng, gameStartHundredths, headlessSeed, pageDir, parseScript, playInPage, readScript, root} from './script.mjs';
+import {buildDir, canvasPicture, comparePictures, decodePng, gameStartHundredths, headlessSeed, pageDir, parseScript, pictureShown, playInPage, readScript, root} from './script.mjs';
 import {startGame} from './hold.mjs';
 
 const web = pageAndBrowser(pageDir);
@@ -180,7 +180,13 @@ test("a game played in the page is kept, saved by \"Save this game's replay\" an
 test('a game left by a closed tab is kept as far as it was played', async () => {
   const context = await web.browser.newContext({viewport: {width: 960, height: 760}});
   const first = await openPage(web.browser, web.url, context);
+  await pictureShown(first);
   await startGame(first, (key) => first.keyboard.press(key));
+  // Stored within a checkpoint or two of the game's start.
+  for (let tries = 0; (await storedUnder(first, '/kept/playing/')).length !== 1; tries++) {
+    assert.ok(tries < 100, 'the game in progress is in the storage');
+    await first.waitForTimeout(100);
+  }
   for (let i = 0; i < 4; i++) {
     await first.keyboard.press('ArrowLeft');
     await first.waitForTimeout(700);
@@ -189,7 +195,7 @@ test('a game left by a closed tab is kept as far as it was played', async () => 
   const other = await openPage(web.browser, web.url, context);
   await other.waitForFunction(() => Module.blockwellStorage && Module.blockwellStorage.replays && Module.blockwellStorage.replays.id);
   assert.deepEqual(await storedUnder(other, '/kept/replays/'), []);
-  assert.equal((await storedUnder(other, '/kept/playing/')).length, 1, 'the game in progress is in the storage');
+  assert.equal((await storedUnder(other, '/kept/playing/')).length, 1, 'the game in progress is still there');
   await other.close();
   await first.close();
 
