@@ -12,7 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {pageAndBrowser, openPage} from './page.mjs';
 import {buildDir, canvasPicture, comparePictures, decodePng, gameStartHundredths, headlessSeed, pageDir, parseScript, pictureShown, playInPage, readScript, root} from './script.mjs';
-import {startGame} from './hold.mjs';
+import {readGame, startGame} from './hold.mjs';
 
 const web = pageAndBrowser(pageDir);
 const fixtures = path.join(root, 'tests/fixtures/replays');
@@ -66,9 +66,18 @@ function storedUnder(page, prefix) {
     .then((entries) => entries.map(([key, bytes]) => ({key, bytes: Buffer.from(bytes)})));
 }
 
+// The footer's Replays panel, opened.
+async function openReplays(page) {
+  const panel = page.getByRole('group', {name: 'Replays', exact: true});
+  if (await panel.isVisible()) return;
+  await page.getByRole('button', {name: 'Replays', exact: true}).click();
+  await panel.waitFor({state: 'visible'});
+}
+
 // Files picked through the page's own control, which then starts again to
 // play them.
 async function pickThrough(page, control, files) {
+  await openReplays(page);
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByRole('button', {name: control}).click()]);
   assert.equal(await chooser.element().getAttribute('accept'), '.bwreplay');
   await Promise.all([page.waitForURL(/[?&](watch|verify)=/), chooser.setFiles(files)]);
@@ -148,8 +157,12 @@ test("a game played in the page is kept, saved by \"Save this game's replay\" an
   await context.addInitScript((seed) => (window.blockwellTestSeed = seed), headlessSeed(parseScript(game).seed, gameStartHundredths));
   const page = await openPage(web.browser, web.url, context);
   const save = page.getByRole('button', {name: "Save this game's replay"});
+  await pictureShown(page);
+  await openReplays(page);
   assert.equal(await save.isVisible(), false, 'nothing to save before a game');
+  await page.getByRole('button', {name: 'Close'}).click();
   await playInPage(page, game);
+  await openReplays(page);
   await save.waitFor({state: 'visible', timeout: 5000});
   const [download] = await Promise.all([page.waitForEvent('download'), save.click()]);
   const name = download.suggestedFilename();
@@ -170,6 +183,11 @@ test("a game played in the page is kept, saved by \"Save this game's replay\" an
     assert.deepEqual(kept[0].bytes, saved);
     assert.deepEqual(await page.evaluate((name) => Array.from(FS.readFile('/game/replays/' + name)), name), Array.from(saved));
     assert.deepEqual(await storedUnder(page, '/kept/playing/'), [], 'no game in progress is left once its replay is written');
+    // The panel lists it, to save again.
+    await openReplays(page);
+    const [again] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', {name: `Save ${name}`}).click()]);
+    assert.equal(again.suggestedFilename(), name);
+    assert.deepEqual(fs.readFileSync(await again.path()), saved);
     assert.deepEqual(page.problems, []);
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});
@@ -232,6 +250,35 @@ test('a game left by a closed tab is kept as far as it was played', async () => 
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});
   }
+  await context.close();
+});
+
+// The storage refusing the game in progress (as a full one does): the game
+// plays on, and the footer says so once.
+test('a storage that refuses the replays leaves the game playing and says so once', async () => {
+  const context = await web.browser.newContext({viewport: {width: 960, height: 760}});
+  await context.addInitScript(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (value, key) {
+      if (typeof key === 'string' && key.startsWith('/kept/playing/')) throw new DOMException('The storage is full', 'QuotaExceededError');
+      return put.call(this, value, key);
+    };
+  });
+  const page = await openPage(web.browser, web.url, context);
+  await pictureShown(page);
+  await startGame(page, (key) => page.keyboard.press(key));
+  const said = "The replays could not be kept in this browser's storage";
+  for (let tries = 0; !(await page.textContent('#notice')).includes(said); tries++) {
+    assert.ok(tries < 100, 'the footer says the replays are not kept');
+    await page.waitForTimeout(100);
+  }
+  const before = await page.evaluate(readGame);
+  await page.waitForTimeout(3000);
+  const after = await page.evaluate(readGame);
+  assert.ok(after.game - before.game > 2500000, 'the game plays on');
+  assert.notEqual(after.row, before.row, 'the piece falls');
+  assert.equal((await page.textContent('#notice')).split(said).length - 1, 1, 'said once');
+  assert.deepEqual(page.problems, []);
   await context.close();
 });
 

@@ -1,9 +1,11 @@
-// The page's replays: "Save this game's replay" once a game's replay is
-// written (web_replays.cpp hands it over), and "Watch a replay" and "Prove
-// replays", which take files from a picker or dropped on the page. The
-// picked files are stored beside the table (/kept/picked/ID/, only the last
-// pick kept), and the page starts again with ?watch=ID or ?verify=ID, for
-// the program to play them as the desktop's --watch and --verify do.
+// The page's replays, in a small panel opened from the footer's Replays
+// button: "Save this game's replay" once a game's replay is written
+// (web_replays.cpp hands it over), "Watch a replay" and "Prove replays",
+// which take files from a picker (or, to watch, dropped on the page), and
+// the last replays kept, each to watch or save. Picked files are stored
+// beside the table (/kept/picked/ID/, only the last pick kept), and the page
+// starts again with ?watch=ID or ?verify=ID, for the program to play them
+// as the desktop's --watch and --verify do.
 'use strict';
 
 (() => {
@@ -13,20 +15,34 @@
   // program then refuses as larger than any replay.
   const mostBytes = 1 << 20;
 
-  const button = (id, label) => {
-    const b = document.createElement('button');
-    b.id = id;
-    b.type = 'button';
-    b.textContent = label;
-    // The keys stay the game's.
-    b.addEventListener('mousedown', (event) => event.preventDefault());
-    links.prepend(b);
-    return b;
-  };
-  const prove = button('prove-replays', 'Prove replays');
-  const watch = button('watch-replay', 'Watch a replay');
-  const save = button('save-replay', "Save this game's replay");
-  save.hidden = true;
+  // The footer's one button opens a small panel above it, as Settings does.
+  const toggle = document.createElement('button');
+  toggle.id = 'replays-button';
+  toggle.type = 'button';
+  toggle.textContent = 'Replays';
+  toggle.setAttribute('aria-expanded', 'false');
+  links.prepend(toggle);
+  const panel = document.createElement('div');
+  panel.id = 'replays';
+  panel.hidden = true;
+  panel.setAttribute('role', 'group');
+  panel.setAttribute('aria-label', 'Replays');
+  panel.innerHTML = `
+    <div class="replays-buttons"><button id="save-replay" type="button" hidden>Save this game's replay</button>
+      <button id="watch-replay" type="button">Watch a replay</button>
+      <button id="prove-replays" type="button">Prove replays</button></div>
+    <p class="replays-hint">Or drop a .bwreplay file on the page to watch it.</p>
+    <p class="replays-hint" id="replays-kept-title">Kept in this browser, the newest first:</p>
+    <ul id="replays-kept"></ul>
+    <div class="replays-buttons"><button id="replays-close" type="button">Close</button></div>`;
+  document.body.appendChild(panel);
+  const save = document.getElementById('save-replay');
+  const watch = document.getElementById('watch-replay');
+  const prove = document.getElementById('prove-replays');
+  const keptList = document.getElementById('replays-kept');
+  // The keys stay the game's.
+  for (const b of [toggle, ...panel.querySelectorAll('button')]) b.addEventListener('mousedown', (event) => event.preventDefault());
+
   const picker = document.createElement('input');
   picker.type = 'file';
   picker.accept = '.bwreplay';
@@ -35,6 +51,16 @@
   picker.id = 'replay-files';
   picker.setAttribute('aria-label', 'Replay files');
   document.body.appendChild(picker);
+
+  const download = (name, contents) => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([contents], {type: 'application/octet-stream'}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  };
 
   const say = (line) => Module.blockwellSay && Module.blockwellSay(line);
 
@@ -45,16 +71,7 @@
     save.hidden = false;
     save.title = name;
   };
-  save.addEventListener('click', () => {
-    if (!written) return;
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([written.contents], {type: 'application/octet-stream'}));
-    link.download = written.name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  });
+  save.addEventListener('click', () => written && download(written.name, written.contents));
 
   // The files kept, then the page started again to play them.
   const play = async (files, mode) => {
@@ -87,6 +104,51 @@
       say('The picked files could not be kept in this browser\'s storage.');
     }
   };
+
+  // The replays in the game's folder, which the page keeps: the last ten,
+  // each to watch or to save.
+  const folder = '/game/replays';
+  const listKept = () => {
+    keptList.textContent = '';
+    let names = [];
+    try {
+      names = FS.readdir(folder).filter((name) => name.endsWith('.bwreplay')).sort().reverse().slice(0, 10);
+    } catch (e) {
+      // No folder: the program has not started.
+    }
+    document.getElementById('replays-kept-title').hidden = names.length === 0;
+    for (const name of names) {
+      const item = document.createElement('li');
+      const label = document.createElement('span');
+      label.textContent = name;
+      const watchIt = document.createElement('button');
+      watchIt.type = 'button';
+      watchIt.textContent = 'Watch';
+      watchIt.setAttribute('aria-label', 'Watch ' + name);
+      watchIt.addEventListener('click', () => play([new File([FS.readFile(`${folder}/${name}`)], name)], 'watch'));
+      const saveIt = document.createElement('button');
+      saveIt.type = 'button';
+      saveIt.textContent = 'Save';
+      saveIt.setAttribute('aria-label', 'Save ' + name);
+      saveIt.addEventListener('click', () => download(name, FS.readFile(`${folder}/${name}`)));
+      for (const b of [watchIt, saveIt]) b.addEventListener('mousedown', (event) => event.preventDefault());
+      item.append(label, ' ', watchIt, ' ', saveIt);
+      keptList.append(item);
+    }
+  };
+  const open = (shown) => {
+    panel.hidden = !shown;
+    toggle.setAttribute('aria-expanded', String(shown));
+    if (!shown) return;
+    listKept();
+    // One panel at a time: they open in one place.
+    const settings = document.getElementById('settings');
+    if (settings && !settings.hidden) document.getElementById('settings-close').click();
+  };
+  toggle.addEventListener('click', () => open(panel.hidden));
+  document.getElementById('replays-close').addEventListener('click', () => open(false));
+  const settingsButton = document.getElementById('settings-button');
+  if (settingsButton) settingsButton.addEventListener('click', () => open(false));
 
   let mode = 'watch';
   const pick = (asked) => {
