@@ -95,8 +95,8 @@ EM_JS(void, MakeReplayKeeping, (), {
 });
 // clang-format on
 
-// The stored replays into the folder, and the games left by closed tabs
-// kept as replays of their own; then this tab's lock taken. 1 when the
+// This tab's lock taken, the stored replays put into the folder, and the
+// games left by closed tabs kept as replays of their own. 1 when the
 // storage keeps replays.
 // clang-format off
 EM_ASYNC_JS(int, StartReplaysInPage, (), {
@@ -152,6 +152,7 @@ EM_ASYNC_JS(int, StartReplaysInPage, (), {
       files.delete(key);
     };
     const playing = await under(replays.playing);
+    if (!playing.length) return 1;
     const t = storage.db.transaction('FILE_DATA', 'readwrite');
     const files = t.objectStore('FILE_DATA');
     for (const found of playing) {
