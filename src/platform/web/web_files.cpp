@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/web/web_machine.h"
+#include "platform/web/web_replays.h"
 
 namespace {
 
@@ -181,6 +182,7 @@ void StartFiles() {
   MakeStorage();
   Kept = StartStorage(BlankTable, StoredTable) != 0;
   if (!Kept) SayOnPage("This browser gives the page no storage: the scores will not be kept.");
+  StartReplays();
   chdir(GameFolder);
 }
 

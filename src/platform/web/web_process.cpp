@@ -98,7 +98,3 @@ void EndProgram(int code) {
 bool KeepReplays() { return true; }
 
 const char* BuildName() { return "blockwell " BLOCKWELL_VERSION " (browser)"; }
-
-bool ReplaysKeptAsTheyGo() { return false; }
-void KeepUnfinishedReplay(const uint8_t*, size_t) {}
-void ReplaysChanged() {}

@@ -1,5 +1,11 @@
-// blockwell: the game in a browser tab.
+// blockwell: the game in a browser tab, or the replays the player picked
+// watched or proved there.
+#include <cstdio>
+#include <vector>
+
+#include "platform/platform.h"
 #include "platform/web/web_machine.h"
+#include "platform/web/web_replays.h"
 #include "platform/web/web_settings.h"
 #include "shell/program.h"
 
@@ -10,5 +16,14 @@ int main() {
   StartTouch();
   StartGamepads();
   StartInactive();
-  BlockwellMain();
+  const AskedReplays asked = ReplaysAsked();
+  if (asked.What == AskedReplays::Play) BlockwellMain();
+  if (asked.Files.empty()) {
+    std::fprintf(stderr, "blockwell: the replays picked are no longer kept in this browser; pick them again\n");
+    EndProgram(66);
+  }
+  std::vector<const char*> files;
+  for (const std::string& file : asked.Files) files.push_back(file.c_str());
+  if (asked.What == AskedReplays::Watch) WatchMain(files.data(), int(files.size()), asked.PauseAtTick);
+  VerifyMain(files.data(), int(files.size()), asked.Json);
 }

@@ -18,11 +18,14 @@ var Module = (() => {
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   });
   // Device 255 asks for no sound, which ends the program: playing again
-  // asks the address for the default instead.
+  // asks the address for the default instead. After replays watched or
+  // proved it is the game again.
   document.getElementById('again').addEventListener('click', () => {
     const address = new URL(window.location.href);
-    if (address.searchParams.get('device') !== '255') return window.location.reload();
-    address.searchParams.delete('device');
+    const asked = ['watch', 'verify', 'pause-at', 'json'].filter((name) => address.searchParams.has(name));
+    if (address.searchParams.get('device') !== '255' && !asked.length) return window.location.reload();
+    if (address.searchParams.get('device') === '255') address.searchParams.delete('device');
+    for (const name of asked) address.searchParams.delete(name);
     window.location.assign(address.href);
   });
 
