@@ -3,6 +3,7 @@
 // moment, before and after. Works for a page of playwright-core and for one
 // driven straight through the protocol (cdp.mjs): each has evaluate().
 import assert from 'node:assert/strict';
+import {runHeadless} from './script.mjs';
 
 // The game at one moment: the lowest row of the well's pixels that the
 // falling piece covers (the well holds nothing else in a game's first
@@ -30,13 +31,51 @@ async function nextFall(page, from, timeout = 3000) {
   }
 }
 
-// From the title: the menu, START, and the game screen's opening.
+// The menu just opened, its first line alone (the pointer on START), as the
+// headless runner draws it: no seed and no style changes those pixels.
+const menuLine = {left: 20, top: 24, right: 200, bottom: 50};
+let menuSnap;
+function menuFirstLine() {
+  menuSnap ??= runHeadless('seed 4\nwait 1000\nkey Enter\nwait 600\nsnap menu.png\nlimit 3000\n').snaps['menu.png'];
+  const {left, top, right, bottom} = menuLine;
+  const indices = [];
+  for (let y = top; y < bottom; y++) for (let x = left; x < right; x++) indices.push(menuSnap.data[y * 320 + x]);
+  return indices;
+}
+
+// Whether the page's picture shows the menu's first line.
+const menuShown = (indices) => `(() => {
+  const fb = HEAPU8.subarray(Module._blockwell_test_framebuffer(), Module._blockwell_test_framebuffer() + 64000);
+  const want = ${JSON.stringify(indices)};
+  let i = 0;
+  for (let y = ${menuLine.top}; y < ${menuLine.bottom}; y++)
+    for (let x = ${menuLine.left}; x < ${menuLine.right}; x++) if (fb[y * 320 + x] !== want[i++]) return false;
+  return true;
+})()`;
+
+// From the title: the menu, START, and the game screen's opening. START is
+// pressed once the menu shows, however long a busy machine takes to get
+// there: a key that comes before the menu takes keys is not the menu's.
 export async function startGame(page, press) {
+  const shown = menuShown(menuFirstLine());
   await sleep(1000);
   await press('Enter');
-  await sleep(600);
+  const since = Date.now();
+  while (!(await page.evaluate(shown))) {
+    assert.ok(Date.now() - since < 15000, 'the menu did not show within 15 s of a key at the title');
+    await sleep(20);
+  }
+  await sleep(300);
   await press('Enter');
-  await sleep(5000);
+  // The game screen's opening (about 3 s) is over once the well shows the
+  // first piece near its top and nothing else.
+  await sleep(2000);
+  for (;;) {
+    const {row} = await page.evaluate(readGame);
+    if (row >= 0 && row < 100) break;
+    assert.ok(Date.now() - since < 30000, `no game under way 30 s after the key at the title (row ${row})`);
+    await sleep(20);
+  }
 }
 
 // The game put away by away() for `seconds` and brought back by back().
