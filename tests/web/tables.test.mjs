@@ -4,14 +4,17 @@
 // either order, and each tab shows the table it wrote.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
+import os from 'node:os';
 import {pageAndBrowser, openPage, lostToNameEntry, storeTable, storedTable} from './page.mjs';
 import {canvasPicture, comparePictures, pageDir, pictureShown, readScript, record, runHeadless} from './script.mjs';
 
 const web = pageAndBrowser(pageDir);
 
-// Twenty rounds, in four browser contexts at once, five rounds each.
-const contexts = 4;
-const rounds = 5;
+// Twenty rounds, in browser contexts at once: four, five rounds each, or on
+// a machine of fewer than four processors as many as it has (two pages of
+// a game each are about a processor's worth of drawing).
+const contexts = [4, 2, 1].find((n) => n <= os.availableParallelism());
+const rounds = 20 / contexts;
 
 const recordsOf = (table) => Array.from({length: 10}, (_, i) => table.subarray(i * 17, i * 17 + 17));
 const score = (r) => r.readInt32LE(8);
