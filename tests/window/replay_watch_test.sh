@@ -27,8 +27,12 @@ REPLAY=$(ls "$WORK"/run/replays/*.bwreplay 2>/dev/null | head -1)
 [ -n "$REPLAY" ] || { echo "$NAME: FAIL: no replay was kept"; exit 1; }
 
 x_start
+# Three ticks through the game; under an emulator two, the renderer's
+# picture there coming many times slower than the game's pace.
+ticks=(30 120 260)
+[ ${#EMULATOR[@]} -gt 0 ] && ticks=(30 120)
 for path in software renderer; do
-  for tick in 30 120 260; do
+  for tick in "${ticks[@]}"; do
     "${EMULATOR[@]}" "$BUILD_DIR/blockwell-script" --verify --snap-at "$tick" "$WORK/snap.png" "$REPLAY" >/dev/null
     convert "$WORK/snap.png" -depth 8 "$WORK/snap.ppm"
     (cd "$WORK/run" && BLOCKWELL_PICTURE=$path SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" --watch \
