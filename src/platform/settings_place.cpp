@@ -13,7 +13,8 @@ std::string Under(const char* folder) {
 }  // namespace
 
 std::string XdgSettingsFolder(const char* configHome, const char* home) {
-  // A relative XDG_CONFIG_HOME is ignored, as the XDG base directory rules have it: it would name a folder that moves with wherever the game was started.
+  // A relative XDG_CONFIG_HOME is ignored, as the XDG base directory rules
+  // have it: it would name a folder that moves with where the game started.
   if (configHome && configHome[0] == '/') return Under(configHome) + "blockwell";
   if (home && home[0] == '/') return Under(home) + ".config/blockwell";
   return "";
