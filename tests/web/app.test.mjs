@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {pageAndBrowser, openPage, servePage} from './page.mjs';
 import {decodePng, pageDir, pictureShown, root} from './script.mjs';
-import {readGame, startGame} from './hold.mjs';
+import {hiddenStandIn, readGame, startGame} from './hold.mjs';
 
 const web = pageAndBrowser(pageDir);
 
@@ -122,14 +122,8 @@ test('a new build replaces the old one at the next start, never a mix of the two
 // A stand-in for the Screen Wake Lock that tells when the screen is held.
 test('the screen is kept awake while a game runs, and let go in the menu and while the page is hidden', async () => {
   const context = await web.browser.newContext();
+  await context.addInitScript(hiddenStandIn);
   await context.addInitScript(() => {
-    let hidden = false;
-    Object.defineProperty(Document.prototype, 'hidden', {get: () => hidden, configurable: true});
-    Object.defineProperty(Document.prototype, 'visibilityState', {get: () => (hidden ? 'hidden' : 'visible'), configurable: true});
-    window.setHidden = (h) => {
-      hidden = h;
-      document.dispatchEvent(new Event('visibilitychange'));
-    };
     window.awake = 0;
     Object.defineProperty(navigator, 'wakeLock', {value: {
       request: async () => {

@@ -119,3 +119,16 @@ export function assertHeld({interval, fall, before, after, next}, seconds) {
   const across = next.at - fall.at - away;
   assert.ok(Math.abs(across - interval) < 200, `a fall takes ${interval} ms, the one across the hold ${across} ms`);
 }
+
+// An init script for a context: a stand-in for document.hidden, which the
+// page's setHidden(true) sets as a browser hides a page, with its
+// visibilitychange.
+export function hiddenStandIn() {
+  let hidden = false;
+  Object.defineProperty(Document.prototype, 'hidden', {get: () => hidden, configurable: true});
+  Object.defineProperty(Document.prototype, 'visibilityState', {get: () => (hidden ? 'hidden' : 'visible'), configurable: true});
+  window.setHidden = (h) => {
+    hidden = h;
+    document.dispatchEvent(new Event('visibilitychange'));
+  };
+}

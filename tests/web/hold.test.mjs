@@ -8,7 +8,7 @@ import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {pageAndBrowser, openPage} from './page.mjs';
 import {pageDir, pictureShown} from './script.mjs';
-import {assertHeld, holdAcross, readGame, startGame} from './hold.mjs';
+import {assertHeld, hiddenStandIn, holdAcross, readGame, startGame} from './hold.mjs';
 
 const web = pageAndBrowser(pageDir);
 
@@ -16,15 +16,7 @@ const web = pageAndBrowser(pageDir);
 // browser would, with its visibilitychange.
 async function gamePage(address = '') {
   const context = await web.browser.newContext({viewport: {width: 960, height: 760}});
-  await context.addInitScript(() => {
-    let hidden = false;
-    Object.defineProperty(Document.prototype, 'hidden', {get: () => hidden, configurable: true});
-    Object.defineProperty(Document.prototype, 'visibilityState', {get: () => (hidden ? 'hidden' : 'visible'), configurable: true});
-    window.setHidden = (h) => {
-      hidden = h;
-      document.dispatchEvent(new Event('visibilitychange'));
-    };
-  });
+  await context.addInitScript(hiddenStandIn);
   const page = await openPage(web.browser, web.url + address, context);
   await pictureShown(page);
   await startGame(page, (key) => page.keyboard.press(key));
