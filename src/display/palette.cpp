@@ -24,3 +24,7 @@ void FadeInTitleColours() {
     WaitMilliseconds(6);
   }
 }
+
+void PutBackTitleColours() {
+  for (int i = 45; i <= 79; ++i) SetPaletteColor(uint8_t(i), SavedPaletteR[i], SavedPaletteG[i], SavedPaletteB[i]);
+}

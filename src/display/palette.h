@@ -15,3 +15,5 @@ extern uint8_t SavedPaletteB[201];
 void CyclePalette();
 void CaptureTitleColours();
 void FadeInTitleColours();
+// The same colours back at once, without the fade's waits.
+void PutBackTitleColours();

@@ -147,6 +147,16 @@ static void StepSetting(uint8_t entry) {
   }
 }
 
+// What the start level sets for the game START begins.
+static void SetUpStartLevel() {
+  SpeedSetting = int16_t(30 - 2 * Level);
+  FallDelay = int16_t(SpeedSetting / 2);
+  const int16_t t = int16_t(300 - 20 * Level);
+  LevelTime.Minutes = int16_t(t / 60);
+  LevelTime.Seconds = int16_t(t - 60 * LevelTime.Minutes);
+  ShownSpecial = 0;
+}
+
 void RecallMenuChoicesAtStart() {
   MenuChoices kept;
   if (!RecallMenuChoices(kept)) return;
@@ -201,11 +211,17 @@ void RunOptionsMenu() {
     if (MenuPointerY == EntryStart && c == KeyEnter) break;
   }
   KeepMenuChoices();
+  SetUpStartLevel();
+}
 
-  SpeedSetting = int16_t(30 - 2 * Level);
-  FallDelay = int16_t(SpeedSetting / 2);
-  const int16_t t = int16_t(300 - 20 * Level);
-  LevelTime.Minutes = int16_t(t / 60);
-  LevelTime.Seconds = int16_t(t - 60 * LevelTime.Minutes);
-  ShownSpecial = 0;
+void LeaveMenuAsStartDoes() {
+  ResetForNewGame();
+  if (Level > 14) Level = 14;
+  if (Level < 0) Level = 0;
+  // The menu's last number and the pointer taken off START, as every way
+  // through the menu leaves them.
+  DrawMenuValues();
+  MenuPointerY = EntryStart;
+  DrawMenuPointer(0);
+  SetUpStartLevel();
 }

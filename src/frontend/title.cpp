@@ -1,6 +1,7 @@
 #include "frontend/title.h"
 
 #include "data/title_logo.h"
+#include "display/palette.h"
 #include "display/screen.h"
 #include "display/text.h"
 #include "platform/platform.h"
@@ -43,9 +44,13 @@ void DrawTitleRow(const uint8_t cells[289], int16_t y) {
   }
 }
 
-void ShowTitle() {
-  // The fill colours stay dark until the sweep lights them.
+// The fill colours stay dark until the sweep lights them.
+static void DarkenTitleFill() {
   for (int entry = 50; entry <= 79; ++entry) SetPaletteColor(uint8_t(entry), 0, 0, 0);
+}
+
+void ShowTitle() {
+  DarkenTitleFill();
   for (int16_t y = 50; y <= 79; ++y) DrawTitleRow(TitleLogo[y - 50], y);
   // The corner gaps that the fill needed, closed afterwards.
   for (int dot = 1; dot <= TitleDotCount; ++dot) PutPixel(TitleDotX[dot], TitleDotY[dot], 1);
@@ -70,4 +75,12 @@ void PulseTitle() {
     }
     passed = true;
   }
+}
+
+void TitleColoursAtOnce() {
+  CaptureTitleColours();
+  DarkenTitleFill();
+  for (int16_t i = 53; i <= 76; ++i) WriteSweepBand(i);
+  for (int16_t i = 76; i >= 53; --i) WriteSweepBand(i);
+  PutBackTitleColours();
 }

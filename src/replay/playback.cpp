@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "display/screen.h"
 #include "game/counters.h"
@@ -13,6 +14,9 @@
 #include "replay/replay_file.h"
 #include "replay/replay_io.h"
 #include "replay/replay_state.h"
+#include "replay/end_check.h"
+#include "replay/start_check.h"
+#include "replay/verdict_text.h"
 
 namespace {
 
@@ -33,7 +37,13 @@ uint32_t CurtainPass = 0;
 // The first place the game played back went another way.
 bool WentOtherWay = false;
 uint32_t DiffersAt = 0;
-char What[128];
+char What[256];
+// Every figure and hash that differs at that checkpoint.
+CheckpointDifference Differences[10];
+int DifferenceCount = 0;
+// The last checkpoint held against the game: what a game left unfinished
+// is proved to have reached.
+const ReplayCheckpoint* LastCompared = nullptr;
 long PauseAtTick = 0;
 long SnapTick = 0;
 const char* SnapPath = nullptr;
@@ -43,11 +53,14 @@ void TickTime(uint32_t tick, char* out, size_t room) {
   std::snprintf(out, room, "%lu:%02lu", seconds / 60, seconds % 60);
 }
 
-void NoteDifference(const char* what) {
+void NoteDifference(const char* what, const CheckpointDifference* differences = nullptr, int count = 0) {
   if (WentOtherWay) return;
   WentOtherWay = true;
   DiffersAt = Ticks;
   std::snprintf(What, sizeof What, "%s", what);
+  DifferenceCount = 0;
+  for (int i = 0; i < count && i < int(sizeof Differences / sizeof Differences[0]); ++i)
+    Differences[DifferenceCount++] = differences[i];
   if (Watching) {
     char at[16];
     TickTime(Ticks, at, sizeof at);
@@ -58,16 +71,29 @@ void NoteDifference(const char* what) {
 void Compare(const ReplayCheckpoint& recorded) {
   ReplayCheckpoint live;
   TakeCheckpoint(Ticks, live);
-  char what[128];
-  DescribeDifference(live, recorded, what, sizeof what);
-  if (what[0]) NoteDifference(what);
+  CheckpointDifference found[10];
+  const int count = ListDifferences(live, recorded, found, 10);
+  LastCompared = &recorded;
+  if (count == 0) return;
+  // Each as "score 1050, recorded 1150", a hash as what it shows.
+  std::string what;
+  for (int i = 0; i < count; ++i) {
+    if (!what.empty()) what += "; ";
+    if (found[i].Hash) {
+      what += std::string(found[i].Field) + " differ" + (std::strcmp(found[i].Field, "the well's cells") ? "s" : "");
+    } else {
+      what += std::string(found[i].Field) + " " + std::to_string(found[i].Played) + ", recorded " +
+              std::to_string(found[i].Recorded);
+    }
+  }
+  NoteDifference(what.c_str(), found, count);
 }
 
-enum class Outcome : uint8_t { Verified, Differs, Unreadable, Missing, Left };
+enum class Outcome : uint8_t { Verified, Differs, BadStart, BadEnd, Unreadable, Damaged, Missing, Left };
 
 struct Verdict {
   Outcome Result;
-  char Reason[128];  // Unreadable: why
+  char Reason[256];  // all but Verified and Differs: why
 };
 
 // Reads and decodes a file into Played.
@@ -100,7 +126,27 @@ bool Load(const char* file, Verdict& v) {
       DecodeReplay(static_cast<const uint8_t*>(data), size, Played, v.Reason, sizeof v.Reason);
   ReleaseReplayFile(data);
   if (read != ReplayRead::Ok) {
-    v.Result = Outcome::Unreadable;
+    v.Result = read == ReplayRead::BadChecksum ? Outcome::Damaged : Outcome::Unreadable;
+    return false;
+  }
+  return true;
+}
+
+// What the file says of itself, before any of it reaches the game: a start
+// a game begins from, a clock that keeps time, an end that hangs together.
+bool Judged(Verdict& v) {
+  char why[200];
+  if (!CheckReplayStart(Played, why, sizeof why)) {
+    v.Result = Outcome::BadStart;
+    std::snprintf(v.Reason, sizeof v.Reason, "not a game's start: %s", why);
+    return false;
+  }
+  if (!CheckReplayClock(Played, v.Reason, sizeof v.Reason)) {
+    v.Result = Outcome::BadStart;
+    return false;
+  }
+  if (!CheckReplayEnd(Played, v.Reason, sizeof v.Reason)) {
+    v.Result = Outcome::BadEnd;
     return false;
   }
   return true;
@@ -114,12 +160,14 @@ Outcome Play() {
   CurtainPass = 0;
   WentOtherWay = false;
   What[0] = 0;
+  DifferenceCount = 0;
+  LastCompared = nullptr;
   PutReplayStart(Played.Start);
   StartPlayback(Played.Events, Played.EventCount, Played.Start.Seed, Played.EndPass);
   // A tick comes in the last of its thousand passes.
   if (PauseAtTick > 0) PausePlaybackAt(uint32_t(PauseAtTick) * 1000 - 1);
   Playing = true;
-  bool left = false;
+  bool left = false, ranOut = false;
 #if defined(__cpp_exceptions)
   try {
 #endif
@@ -128,9 +176,11 @@ Outcome Play() {
 #if defined(__cpp_exceptions)
   } catch (const PlaybackStop& stop) {
     left = stop.Why == PlaybackEnd::Left;
+    ranOut = stop.Why == PlaybackEnd::RanOut;
   }
 #endif
   Playing = false;
+  const uint32_t passes = GamePasses();
   StopPlayback();
   if (left) return Outcome::Left;
   if (!WentOtherWay && Played.Footer.Finished) {
@@ -144,6 +194,15 @@ Outcome Play() {
     }
   } else if (!WentOtherWay && CurtainCame) {
     NoteDifference("the game ended where the recording goes on");
+  } else if (!WentOtherWay && ranOut && passes <= Played.EndPass) {
+    // Short of its end the game asked for a key the recording does not hold.
+    char what[96];
+    std::snprintf(what, sizeof what, "the game asked for a key at pass %lu, where the recording holds none",
+                  (unsigned long)passes);
+    NoteDifference(what);
+  } else if (!WentOtherWay && LastCheckpointComparable(Played) && Played.CheckpointCount > 0 &&
+             LastCompared != &Recorded[Played.CheckpointCount - 1]) {
+    NoteDifference("the game was left before its last checkpoint");
   }
   return WentOtherWay ? Outcome::Differs : Outcome::Verified;
 }
@@ -152,70 +211,109 @@ int ExitOf(Outcome o) {
   switch (o) {
     case Outcome::Verified:
     case Outcome::Left: return VerifiedExit;
-    case Outcome::Differs: return DiffersExit;
-    case Outcome::Unreadable: return UnreadableExit;
+    case Outcome::Differs:
+    case Outcome::BadStart:
+    case Outcome::BadEnd: return DiffersExit;
+    case Outcome::Unreadable:
+    case Outcome::Damaged: return UnreadableExit;
     case Outcome::Missing: return MissingExit;
   }
   return UnreadableExit;
 }
 
-// A string as JSON has it.
-void PutJsonString(const char* s) {
-  std::putchar('"');
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
-    if (*p == '"' || *p == '\\')
-      std::printf("\\%c", *p);
-    else if (*p < 0x20)
-      std::printf("\\u%04x", *p);
-    else
-      std::putchar(*p);
+const char* VerdictWord(Outcome o) {
+  switch (o) {
+    case Outcome::Verified:
+    case Outcome::Left: return "verified";
+    case Outcome::Differs: return "differs";
+    case Outcome::BadStart: return "bad-start";
+    case Outcome::BadEnd: return "bad-end";
+    case Outcome::Unreadable: return "unreadable";
+    case Outcome::Damaged: return "damaged";
+    case Outcome::Missing: return "missing";
   }
-  std::putchar('"');
+  return "unreadable";
+}
+
+// The figures a verdict can vouch for: a finished game's footer (held to
+// the game at its curtain); of a game left, the last checkpoint held
+// against the game (the start's before one).
+struct Proven {
+  long Score;
+  int Lines, Level, Minutes, Seconds;
+};
+Proven ProvenFigures() {
+  const ReplayFooter& f = Played.Footer;
+  if (f.Finished) return {long(f.Score), f.Lines, f.Level, f.Minutes, f.Seconds};
+  if (!LastCompared) return {0, 0, Played.Start.Level, 0, 0};
+  const ReplayCheckpoint& c = *LastCompared;
+  return {long(c.Score), c.Lines, c.Level, c.PlayMinutes, c.PlaySeconds};
 }
 
 void Report(const char* file, const Verdict& v, bool json) {
   const ReplayFooter& f = Played.Footer;
   char at[16];
   TickTime(DiffersAt, at, sizeof at);
+  const bool read = v.Result == Outcome::Verified || v.Result == Outcome::Left || v.Result == Outcome::Differs ||
+                    v.Result == Outcome::BadStart || v.Result == Outcome::BadEnd;
   if (json) {
-    std::printf("{\"file\": ");
-    PutJsonString(file);
+    bool replaced = false;
+    std::string out = "{\"file\": " + JsonString(file, replaced);
+    out += std::string(", \"verdict\": \"") + VerdictWord(v.Result) + "\"";
+    char text[512];
     switch (v.Result) {
       case Outcome::Verified:
-      case Outcome::Left:
-        std::printf(", \"verdict\": \"verified\", \"score\": %ld, \"lines\": %d, \"level\": %d, \"time\": \"%d:%02d\", "
-                    "\"name\": ",
-                    long(f.Score), int(f.Lines), int(f.Level), int(f.Minutes), int(f.Seconds));
-        PutJsonString(f.Name);
-        std::printf(", \"finished\": %s, \"date\": ", f.Finished ? "true" : "false");
-        PutJsonString(f.Date);
-        std::printf(", \"build\": ");
-        PutJsonString(f.Build);
+      case Outcome::Left: {
+        const Proven p = ProvenFigures();
+        std::snprintf(text, sizeof text, ", \"score\": %ld, \"lines\": %d, \"level\": %d, \"time\": \"%d:%02d\"",
+                      p.Score, p.Lines, p.Level, p.Minutes, p.Seconds);
+        out += text;
+        out += ", \"name\": " + JsonString(f.Name, replaced);
+        out += std::string(", \"finished\": ") + (f.Finished ? "true" : "false");
+        out += ", \"date\": " + JsonString(f.Date, replaced);
+        out += ", \"build\": " + JsonString(f.Build, replaced);
         break;
-      case Outcome::Differs:
-        std::printf(", \"verdict\": \"differs\", \"at\": \"%s\", \"tick\": %lu, \"what\": ", at, (unsigned long)DiffersAt);
-        PutJsonString(What);
+      }
+      case Outcome::Differs: {
+        std::snprintf(text, sizeof text, ", \"at\": \"%s\", \"tick\": %lu, \"what\": ", at, (unsigned long)DiffersAt);
+        out += text + JsonString(What, replaced);
+        out += ", \"differences\": [";
+        for (int i = 0; i < DifferenceCount; ++i) {
+          const CheckpointDifference& d = Differences[i];
+          if (d.Hash)
+            std::snprintf(text, sizeof text, "%s{\"field\": \"%s\", \"played\": \"%08lx\", \"recorded\": \"%08lx\"}",
+                          i ? ", " : "", d.Field, (unsigned long)d.Played & 0xffffffffUL,
+                          (unsigned long)d.Recorded & 0xffffffffUL);
+          else
+            std::snprintf(text, sizeof text, "%s{\"field\": \"%s\", \"played\": %ld, \"recorded\": %ld}", i ? ", " : "",
+                          d.Field, d.Played, d.Recorded);
+          out += text;
+        }
+        out += "]";
         break;
-      case Outcome::Unreadable:
-      case Outcome::Missing:
-        std::printf(", \"verdict\": \"%s\", \"reason\": ", v.Result == Outcome::Missing ? "missing" : "unreadable");
-        PutJsonString(v.Reason);
-        break;
+      }
+      default: out += ", \"reason\": " + JsonString(v.Reason, replaced); break;
     }
-    std::printf(", \"exit\": %d}\n", ExitOf(v.Result));
+    if (read) out += ", \"format\": " + std::to_string(Played.Format);
+    out += ", \"verifier\": " + JsonString(BuildName(), replaced);
+    if (replaced) out += ", \"replaced\": \"bytes that are not UTF-8, each as U+FFFD\"";
+    out += ", \"exit\": " + std::to_string(ExitOf(v.Result)) + "}\n";
+    std::fputs(out.c_str(), stdout);
   } else {
+    const std::string shown = ShownInVerdict(file);
     switch (v.Result) {
       case Outcome::Verified:
-      case Outcome::Left:
-        std::printf("%s: score %ld, lines %d, level %d, time %d:%02d, name %s: verified%s\n", file, long(f.Score),
-                    int(f.Lines), int(f.Level), int(f.Minutes), int(f.Seconds), f.Name[0] ? f.Name : "(none)",
+      case Outcome::Left: {
+        const Proven p = ProvenFigures();
+        std::printf("%s: score %ld, lines %d, level %d, time %d:%02d, name %s: verified%s\n", shown.c_str(), p.Score,
+                    p.Lines, p.Level, p.Minutes, p.Seconds, f.Name[0] ? ShownInVerdict(f.Name).c_str() : "(none)",
                     f.Finished ? "" : " (as far as it was played: the game was left unfinished)");
         break;
+      }
       case Outcome::Differs:
-        std::printf("%s: differs at %s (tick %lu): %s\n", file, at, (unsigned long)DiffersAt, What);
+        std::printf("%s: differs at %s (tick %lu): %s\n", shown.c_str(), at, (unsigned long)DiffersAt, What);
         break;
-      case Outcome::Unreadable:
-      case Outcome::Missing: std::printf("%s: %s\n", file, v.Reason); break;
+      default: std::printf("%s: %s\n", shown.c_str(), v.Reason); break;
     }
   }
   std::fflush(stdout);
@@ -236,8 +334,10 @@ void CheckPlayedTick() {
   ++Ticks;
   if (SnapPath && long(Ticks) == SnapTick && !WriteScreenPng(SnapPath))
     std::fprintf(stderr, "blockwell: cannot write %s\n", SnapPath);
-  // Every checkpoint but the last, which is the game's end.
-  while (NextCheckpoint + 1 < Played.CheckpointCount && Recorded[NextCheckpoint].Tick <= Ticks) {
+  // Every checkpoint but a finished game's last, which is its curtain's; a
+  // game left is held to its last too.
+  const uint32_t periodic = Played.CheckpointCount - (Played.Footer.Finished || !LastCheckpointComparable(Played) ? 1 : 0);
+  while (Played.CheckpointCount > 0 && NextCheckpoint < periodic && Recorded[NextCheckpoint].Tick <= Ticks) {
     if (Recorded[NextCheckpoint].Tick == Ticks) Compare(Recorded[NextCheckpoint]);
     ++NextCheckpoint;
   }
@@ -276,7 +376,7 @@ int WatchReplays(const char* const* files, int count, long pauseAtTick) {
   for (int i = 0; i < count; ++i) {
     Verdict v{};
     PlayedName = files[i];
-    if (!Load(files[i], v)) {
+    if (!Load(files[i], v) || !Judged(v)) {
       Report(files[i], v, false);
       if (ExitOf(v.Result) > worst) worst = ExitOf(v.Result);
       continue;
@@ -300,7 +400,7 @@ int VerifyReplays(const char* const* files, int count, bool json) {
   for (int i = 0; i < count; ++i) {
     Verdict v{};
     PlayedName = files[i];
-    if (Load(files[i], v)) v.Result = Play();
+    if (Load(files[i], v) && Judged(v)) v.Result = Play();
     Report(files[i], v, json);
     if (ExitOf(v.Result) > worst) worst = ExitOf(v.Result);
   }

@@ -4,16 +4,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
+
+#include <zlib.h>
 
 namespace {
 
+// Format 1's header; format 2 adds its checksum after it.
 constexpr size_t HeaderBytes = 28;
+constexpr size_t ChecksumAt = 28, ChecksummedHeaderBytes = 32;
 // Each event begins with its kind; all but a gap then give the passes since
 // the event before, in 16 bits. A gap moves the pass count on further.
 constexpr uint8_t EventGap = 0;
 constexpr size_t GapBytes = 5, KeyBytes = 4, ClockBytes = 7, HeldBytes = 7;
 constexpr size_t CheckpointBytes = 34;
-constexpr size_t MostFooterBytes = 4096;
+constexpr size_t MostFooterBytes = ReplayMostFooterBytes;
 
 // ---- Writing ----
 
@@ -81,31 +86,33 @@ struct Reader {
   int32_t I32() { return int32_t(U32()); }
 };
 
-// The start block's fields in their order; the same walk writes and reads.
+// The start's fields in the file's order, each by its width.
+template <class Field>
+void WalkValue(Field& f, uint8_t& v) { f.U8(v); }
+template <class Field>
+void WalkValue(Field& f, int16_t& v) { f.I16(v); }
+template <class Field>
+void WalkValue(Field& f, uint32_t& v) { f.U32(v); }
+template <class Field>
+void WalkValue(Field& f, int32_t& v) { f.I32(v); }
+template <class Field>
+void WalkValue(Field& f, ClockReading& c) {
+  f.U8(c.Hours);
+  f.U8(c.Minutes);
+  f.U8(c.Seconds);
+  f.U8(c.Hundredths);
+}
+template <class Field, class T, size_t N>
+void WalkValue(Field& f, T (&values)[N]) {
+  for (T& v : values) WalkValue(f, v);
+}
+
+// The same walk writes, reads and measures the start.
 template <class Field>
 void WalkStart(ReplayStart& s, Field& f) {
-  f.U32(s.Seed);
-  f.U8(s.Clock.Hours);
-  f.U8(s.Clock.Minutes);
-  f.U8(s.Clock.Seconds);
-  f.U8(s.Clock.Hundredths);
-  for (int16_t* v : {&s.BlockStyle, &s.TileStyle, &s.SavedTileStyle, &s.BackgroundStyle, &s.ColourOffset, &s.Level,
-                     &s.SpeedSetting, &s.FallDelay})
-    f.I16(*v);
-  f.I32(s.Score);
-  for (int16_t* v : {&s.LinesCleared, &s.PlayMinutes, &s.PlaySeconds, &s.LevelMinutes, &s.LevelSeconds,
-                     &s.LastSecond, &s.NextPiece})
-    f.I16(*v);
-  for (int16_t& v : s.PieceCounts) f.I16(v);
-  for (int16_t* v : {&s.SpecialKind, &s.ShownSpecial, &s.SpecialColumn, &s.SpecialRow, &s.SpecialCountdown})
-    f.I16(*v);
-  for (uint8_t* v : {&s.SpecialActive, &s.EffectTaken, &s.LoseShown, &s.GameOver}) f.U8(*v);
-  for (int16_t* v : {&s.Landed, &s.TickCount, &s.PieceKind, &s.PieceRotation, &s.PieceX, &s.PieceY, &s.CursorX,
-                     &s.CursorY, &s.CursorColour})
-    f.I16(*v);
-  f.Raw(s.Playfield, sizeof s.Playfield);
-  f.Raw(s.NumberText, sizeof s.NumberText);
-  f.Raw(s.Palette, sizeof s.Palette);
+#define REPLAY_WALK_FIELD(Name, ...) WalkValue(f, s.Name);
+  REPLAY_START_FIELDS(REPLAY_WALK_FIELD)
+#undef REPLAY_WALK_FIELD
 }
 
 struct WriteField {
@@ -114,7 +121,6 @@ struct WriteField {
   void U32(uint32_t& v) { W.U32(v); }
   void I16(int16_t& v) { W.I16(v); }
   void I32(int32_t& v) { W.I32(v); }
-  void Raw(void* p, size_t n) { W.Bytes(p, n); }
 };
 
 struct ReadField {
@@ -123,7 +129,6 @@ struct ReadField {
   void U32(uint32_t& v) { v = R.U32(); }
   void I16(int16_t& v) { v = R.I16(); }
   void I32(int32_t& v) { v = R.I32(); }
-  void Raw(void* p, size_t n) { R.Bytes(p, n); }
 };
 
 struct SizeField {
@@ -132,7 +137,6 @@ struct SizeField {
   void U32(uint32_t&) { Bytes += 4; }
   void I16(int16_t&) { Bytes += 2; }
   void I32(int32_t&) { Bytes += 4; }
-  void Raw(void*, size_t n) { Bytes += n; }
 };
 
 size_t StartBytes() {
@@ -145,12 +149,7 @@ size_t StartBytes() {
   return bytes;
 }
 
-// The largest file: the header, the start's room, every event with a gap
-// before it (a clock reading or a mark are the longest), every checkpoint,
-// the footer's room.
 static_assert(ClockBytes == HeldBytes && KeyBytes < ClockBytes);
-static_assert(ReplayMostFileBytes == HeaderBytes + 2048 + ReplayMostEvents * (ClockBytes + GapBytes) +
-                                         ReplayMostCheckpoints * CheckpointBytes + MostFooterBytes);
 
 void WriteEvent(Writer& w, const InputEvent& e, uint32_t delta) {
   w.U8(e.Kind);
@@ -182,14 +181,39 @@ void CopyText(char* to, size_t room, const char* from, size_t length) {
   to[n] = 0;
 }
 
+// A footer's number: decimal digits (a '-' before them where the field
+// may be negative) within the field's range, never wrapped into it.
+bool FooterNumber(const char* v, long long lowest, long long highest, long long& out) {
+  const char* p = v;
+  bool negative = false;
+  if (*p == '-') {
+    negative = true;
+    ++p;
+  }
+  if (*p < '0' || *p > '9') return false;
+  long long n = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    n = n * 10 + (*p - '0');
+    if (n > 1'000'000'000'000LL) return false;
+  }
+  if (*p) return false;
+  if (negative) n = -n;
+  if (n < lowest || n > highest) return false;
+  out = n;
+  return true;
+}
+
 // Reads the footer's lines; a line it does not know is skipped, so a later
-// build may add some. False when it is not one at all.
-bool ReadFooter(const char* text, size_t size, ReplayFooter& f) {
+// build may add some. False, with `bad` naming it, when it is not one at all
+// or a number is not one its field can hold.
+bool ReadFooter(const char* text, size_t size, ReplayFooter& f, const char*& bad) {
   f = ReplayFooter{};
+  bad = "no footer";
   const char first[] = "blockwell replay\n";
   if (size < sizeof first - 1 || std::memcmp(text, first, sizeof first - 1) != 0) return false;
   size_t at = sizeof first - 1;
   bool finished = false, known = false;
+  constexpr long long Int16Most = std::numeric_limits<int16_t>::max();
   while (at < size) {
     const char* line = text + at;
     const char* end = static_cast<const char*>(std::memchr(line, '\n', size - at));
@@ -203,19 +227,34 @@ bool ReadFooter(const char* text, size_t size, ReplayFooter& f) {
     char v[80];
     CopyText(v, sizeof v, value, valueLength);
     auto is = [&](const char* key) { return keyLength == std::strlen(key) && std::memcmp(line, key, keyLength) == 0; };
+    long long n = 0;
     if (is("finished")) {
       known = true;
       finished = std::strcmp(v, "yes") == 0;
     } else if (is("score")) {
-      f.Score = int32_t(std::strtol(v, nullptr, 10));
-    } else if (is("lines")) {
-      f.Lines = int16_t(std::strtol(v, nullptr, 10));
-    } else if (is("level")) {
-      f.Level = int16_t(std::strtol(v, nullptr, 10));
+      if (valueLength >= sizeof v || !FooterNumber(v, std::numeric_limits<int32_t>::min(),
+                                                   std::numeric_limits<int32_t>::max(), n)) {
+        bad = "a footer's score out of range";
+        return false;
+      }
+      f.Score = int32_t(n);
+    } else if (is("lines") || is("level")) {
+      if (valueLength >= sizeof v || !FooterNumber(v, -Int16Most - 1, Int16Most, n)) {
+        bad = is("lines") ? "a footer's lines out of range" : "a footer's level out of range";
+        return false;
+      }
+      (is("lines") ? f.Lines : f.Level) = int16_t(n);
     } else if (is("time")) {
-      char* rest = nullptr;
-      f.Minutes = int16_t(std::strtol(v, &rest, 10));
-      if (rest && *rest == ':') f.Seconds = int16_t(std::strtol(rest + 1, nullptr, 10));
+      char* colonAt = std::strchr(v, ':');
+      long long seconds = 0;
+      if (colonAt) *colonAt = 0;
+      if (valueLength >= sizeof v || !colonAt || !FooterNumber(v, 0, Int16Most, n) ||
+          !FooterNumber(colonAt + 1, 0, 59, seconds) || std::strlen(colonAt + 1) != 2) {
+        bad = "a footer's time out of range";
+        return false;
+      }
+      f.Minutes = int16_t(n);
+      f.Seconds = int16_t(seconds);
     } else if (is("name")) {
       CopyText(f.Name, sizeof f.Name, value, valueLength);
     } else if (is("date")) {
@@ -228,6 +267,14 @@ bool ReadFooter(const char* text, size_t size, ReplayFooter& f) {
   return known;
 }
 
+// Format 2's checksum: CRC-32 of every byte of the file but its own four.
+uint32_t FileChecksum(const uint8_t* bytes, size_t size) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, bytes, uInt(ChecksumAt));
+  crc = crc32(crc, bytes + ChecksummedHeaderBytes, uInt(size - ChecksummedHeaderBytes));
+  return uint32_t(crc);
+}
+
 ReplayRead Fail(ReplayRead result, char* why, size_t whySize, const char* text) {
   if (whySize) std::snprintf(why, whySize, "%s", text);
   return result;
@@ -235,8 +282,13 @@ ReplayRead Fail(ReplayRead result, char* why, size_t whySize, const char* text) 
 
 }  // namespace
 
+size_t ReplayFileBytes(size_t keys, size_t readings, size_t gaps, size_t checkpoints) {
+  return ChecksummedHeaderBytes + StartBytes() + keys * KeyBytes + readings * ClockBytes + gaps * GapBytes +
+         checkpoints * CheckpointBytes + MostFooterBytes;
+}
+
 size_t EncodeReplay(const Replay& replay, uint8_t* out, size_t room) {
-  if (replay.EventCount > ReplayMostEvents || replay.CheckpointCount > ReplayMostCheckpoints) return 0;
+  if (replay.Format < ReplayOldestFormat || replay.Format > ReplayFormat) return 0;
   char footer[MostFooterBytes];
   const size_t footerBytes = FooterText(replay.Footer, footer, sizeof footer);
   // Gaps are events of their own: counted first.
@@ -249,12 +301,14 @@ size_t EncodeReplay(const Replay& replay, uint8_t* out, size_t room) {
   }
   Writer w{out, room};
   w.Bytes(ReplayMagic, sizeof ReplayMagic);
-  w.U16(ReplayFormat);
+  w.U16(replay.Format);
   w.U16(uint16_t(StartBytes()));
   w.U32(written);
   w.U32(replay.CheckpointCount);
   w.U32(replay.EndPass);
   w.U32(uint32_t(footerBytes));
+  // The checksum's place, filled in once the rest is written.
+  if (replay.Format >= 2) w.U32(0);
   ReplayStart start = replay.Start;
   WriteField field{w};
   WalkStart(start, field);
@@ -284,7 +338,12 @@ size_t EncodeReplay(const Replay& replay, uint8_t* out, size_t room) {
     w.U32(c.PictureHash);
   }
   w.Bytes(footer, footerBytes);
-  return w.Full ? 0 : w.At;
+  if (w.Full) return 0;
+  if (replay.Format >= 2) {
+    const uint32_t crc = FileChecksum(out, w.At);
+    for (int b = 0; b < 4; ++b) out[ChecksumAt + size_t(b)] = uint8_t(crc >> (8 * b));
+  }
+  return w.At;
 }
 
 ReplayRead DecodeReplay(const uint8_t* bytes, size_t size, Replay& replay, char* why, size_t whySize) {
@@ -306,12 +365,22 @@ ReplayRead DecodeReplay(const uint8_t* bytes, size_t size, Replay& replay, char*
     }
     return format > ReplayFormat ? ReplayRead::NewerFormat : ReplayRead::Damaged;
   }
+  // Before anything else is read: a file that is not the bytes written is
+  // damaged, whatever its fields say.
+  if (format >= 2) {
+    if (size < ChecksummedHeaderBytes) return Fail(ReplayRead::Damaged, why, whySize, "cut off in its header");
+    const uint32_t stored = uint32_t(bytes[ChecksumAt]) | uint32_t(bytes[ChecksumAt + 1]) << 8 |
+                            uint32_t(bytes[ChecksumAt + 2]) << 16 | uint32_t(bytes[ChecksumAt + 3]) << 24;
+    if (stored != FileChecksum(bytes, size))
+      return Fail(ReplayRead::BadChecksum, why, whySize, "damaged (its checksum does not match)");
+  }
   replay.Format = format;
   const uint16_t startBytes = r.U16();
   const uint32_t eventCount = r.U32();
   const uint32_t checkpointCount = r.U32();
   replay.EndPass = r.U32();
   const uint32_t footerBytes = r.U32();
+  if (format >= 2) r.U32();
   if (r.Short) return Fail(ReplayRead::Damaged, why, whySize, "cut off in its header");
   if (startBytes != StartBytes()) return Fail(ReplayRead::Damaged, why, whySize, "a start of the wrong size");
   // The counts are checked against the room and the file's own size before
@@ -352,7 +421,8 @@ ReplayRead DecodeReplay(const uint8_t* bytes, size_t size, Replay& replay, char*
     } else {
       e.HeldMs = r.U32();
     }
-    replay.Events[replay.EventCount++] = e;
+    if (replay.Events) replay.Events[replay.EventCount] = e;
+    ++replay.EventCount;
   }
   if (r.Short) return Fail(ReplayRead::Damaged, why, whySize, "ends inside its events");
   if (pass > replay.EndPass) return Fail(ReplayRead::Damaged, why, whySize, "events after its end");
@@ -370,12 +440,14 @@ ReplayRead DecodeReplay(const uint8_t* bytes, size_t size, Replay& replay, char*
       *v = r.I16();
     c.WellHash = r.U32();
     c.PictureHash = r.U32();
-    replay.Checkpoints[replay.CheckpointCount++] = c;
+    if (replay.Checkpoints) replay.Checkpoints[replay.CheckpointCount] = c;
+    ++replay.CheckpointCount;
   }
   if (r.Short) return Fail(ReplayRead::Damaged, why, whySize, "ends inside its checkpoints");
   if (size - r.At != footerBytes) return Fail(ReplayRead::Damaged, why, whySize, "a footer of the wrong size");
-  if (!ReadFooter(reinterpret_cast<const char*>(bytes + r.At), footerBytes, replay.Footer))
-    return Fail(ReplayRead::Damaged, why, whySize, "no footer");
+  const char* bad = "no footer";
+  if (!ReadFooter(reinterpret_cast<const char*>(bytes + r.At), footerBytes, replay.Footer, bad))
+    return Fail(ReplayRead::Damaged, why, whySize, bad);
   return ReplayRead::Ok;
 }
 

@@ -8,35 +8,13 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "replay/replay_start.h"
 
 constexpr char ReplayMagic[8] = {'B', 'W', 'R', 'E', 'P', 'L', 'A', 'Y'};
-// The formats this build reads; it writes the newest.
+// The formats this build reads; it writes the newest. Format 2 adds a
+// checksum of the whole file to the header.
 constexpr uint16_t ReplayOldestFormat = 1;
-constexpr uint16_t ReplayFormat = 1;
-
-// Everything a game starts from, as the game's reseed finds it: the menu's
-// choices, the counters as the menu left them, what the last game left
-// (the next piece, the last second seen), the generator, the time of day,
-// the palette, the well and the shared number text.
-struct ReplayStart {
-  uint32_t Seed;
-  ClockReading Clock;
-  int16_t BlockStyle, TileStyle, SavedTileStyle, BackgroundStyle, ColourOffset;
-  int16_t Level, SpeedSetting, FallDelay;
-  int32_t Score;
-  int16_t LinesCleared;
-  int16_t PlayMinutes, PlaySeconds, LevelMinutes, LevelSeconds, LastSecond;
-  int16_t NextPiece;
-  int16_t PieceCounts[7];
-  int16_t SpecialKind, ShownSpecial, SpecialColumn, SpecialRow, SpecialCountdown;
-  uint8_t SpecialActive, EffectTaken, LoseShown, GameOver;
-  int16_t Landed, TickCount;
-  int16_t PieceKind, PieceRotation, PieceX, PieceY;
-  int16_t CursorX, CursorY, CursorColour;
-  uint8_t Playfield[13][21];
-  uint8_t NumberText[256];
-  uint8_t Palette[256][3];
-};
+constexpr uint16_t ReplayFormat = 2;
 
 // The game's figures now and then (every 18 ticks, about a second, and at
 // the end), with hashes of the well's cells and of the well as the picture
@@ -61,33 +39,47 @@ struct ReplayFooter {
   char Build[64];  // the program and platform that recorded it
 };
 
-// A whole replay in memory. The arrays are the caller's: a game of a few
-// hours fits in the sizes below.
-// The level times end a game within some forty minutes, so an hour of keys,
-// clock readings and checkpoints is room enough.
-constexpr size_t ReplayMostEvents = size_t(1) << 15;
-constexpr size_t ReplayMostCheckpoints = size_t(1) << 12;
+// The largest replay any build reads or writes. A game is recorded whole
+// up to it (some seven hours of play, or a key at every pass for two
+// minutes), and past it kept as unfinished at its last tick that fits.
+constexpr size_t ReplayMostFileBytes = size_t(512) << 10;
+// Room for every event and checkpoint a file of that size can hold: a key
+// is the smallest event, 4 bytes, and a checkpoint 34.
+constexpr size_t ReplayMostEvents = size_t(1) << 17;
+constexpr size_t ReplayMostCheckpoints = size_t(1) << 14;
+static_assert(ReplayMostEvents * 4 >= ReplayMostFileBytes && ReplayMostCheckpoints * 34 >= ReplayMostFileBytes);
+
+// A whole replay in memory. The arrays are the caller's, with room for
+// ReplayMostEvents and ReplayMostCheckpoints; a reader that needs only the
+// start and the footer passes none, and the events and checkpoints are
+// checked but not kept.
 struct Replay {
   uint16_t Format;
   ReplayStart Start;
   uint32_t EndPass;  // the passes the game ran, to the curtain or to its leaving
   uint32_t EventCount;
-  InputEvent* Events;  // room for ReplayMostEvents
+  InputEvent* Events;
   uint32_t CheckpointCount;
-  ReplayCheckpoint* Checkpoints;  // room for ReplayMostCheckpoints
+  ReplayCheckpoint* Checkpoints;
   ReplayFooter Footer;
 };
 
-// The largest file EncodeReplay writes: a header, the start, every event
-// with a gap before it, every checkpoint and the longest footer.
-constexpr size_t ReplayMostFileBytes = 28 + 2048 + ReplayMostEvents * 12 + ReplayMostCheckpoints * 34 + 4096;
-// Writes the replay; returns the bytes written, 0 when there is not room.
+// Writes the replay in its Format (1, or 2 with its checksum); returns the
+// bytes written, 0 when there is not room.
 size_t EncodeReplay(const Replay& replay, uint8_t* out, size_t room);
+// The footer's room in a file, at most.
+constexpr size_t ReplayMostFooterBytes = 4096;
+// The size EncodeReplay gives a file of format 2 with these events (keys;
+// clock readings and marks; gaps between events) and checkpoints, and a
+// footer of the largest size: the recorder's measure of what still fits.
+size_t ReplayFileBytes(size_t keys, size_t readings, size_t gaps, size_t checkpoints);
 
-enum class ReplayRead : uint8_t { Ok, NotAReplay, NewerFormat, Damaged };
-// Reads a replay into one whose arrays the caller gave. On failure `why`
-// says what is wrong in a few words ("recorded by format 3; this build
-// reads 1 to 2", "ends inside its events").
+// Damaged: the file is cut short, its counts or fields are out of their
+// ranges; BadChecksum: a format-2 file whose bytes are not those written.
+enum class ReplayRead : uint8_t { Ok, NotAReplay, NewerFormat, Damaged, BadChecksum };
+// Reads a replay into one whose arrays the caller gave (or none). On
+// failure `why` says what is wrong in a few words ("recorded by format 3;
+// this build reads 1 to 2", "ends inside its events").
 ReplayRead DecodeReplay(const uint8_t* bytes, size_t size, Replay& replay, char* why, size_t whySize);
 
 // FNV-1a over bytes: the checkpoints' hashes.

@@ -13,84 +13,21 @@
 #include "game/playfield.h"
 #include "platform/machine.h"
 
+#include "replay/start_access.h"
+
 void TakeReplayStart(ReplayStart& s) {
   s = ReplayStart{};
-  s.Seed = RandomState();
-  s.Clock = ReadClock();
-  s.BlockStyle = BlockStyle;
-  s.TileStyle = TileStyle;
-  s.SavedTileStyle = SavedTileStyle;
-  s.BackgroundStyle = BackgroundStyle;
-  s.ColourOffset = ColourOffset;
-  s.Level = Level;
-  s.SpeedSetting = SpeedSetting;
-  s.FallDelay = FallDelay;
-  s.Score = Score;
-  s.LinesCleared = LinesCleared;
-  s.PlayMinutes = PlayTime.Minutes;
-  s.PlaySeconds = PlayTime.Seconds;
-  s.LevelMinutes = LevelTime.Minutes;
-  s.LevelSeconds = LevelTime.Seconds;
-  s.LastSecond = LastSecond;
-  s.NextPiece = NextPiece;
-  std::memcpy(s.PieceCounts, PieceCounts, sizeof s.PieceCounts);
-  s.SpecialKind = SpecialKind;
-  s.ShownSpecial = ShownSpecial;
-  s.SpecialColumn = SpecialMarker.Column;
-  s.SpecialRow = SpecialMarker.Row;
-  s.SpecialCountdown = SpecialCountdown;
-  s.SpecialActive = SpecialActive;
-  s.EffectTaken = EffectTaken;
-  s.LoseShown = LoseShown;
-  s.GameOver = GameOver;
-  s.Landed = Landed;
-  s.TickCount = TickCount;
-  s.PieceKind = FallingPiece.Kind;
-  s.PieceRotation = FallingPiece.Rotation;
-  s.PieceX = FallingPiece.X;
-  s.PieceY = FallingPiece.Y;
-  s.CursorX = TextCursor.X;
-  s.CursorY = TextCursor.Y;
-  s.CursorColour = TextCursor.Colour;
-  std::memcpy(s.Playfield, Playfield, sizeof s.Playfield);
-  std::memcpy(s.NumberText, NumberText, sizeof s.NumberText);
-  for (int i = 0; i < 256; ++i) GetPaletteColor(uint8_t(i), s.Palette[i][0], s.Palette[i][1], s.Palette[i][2]);
+#define REPLAY_TAKE_FIELD(Name, Type, Game, ...) TakeValue(s.Name, Game);
+  REPLAY_START_FIELDS(REPLAY_TAKE_FIELD)
+#undef REPLAY_TAKE_FIELD
 }
 
 void PutReplayStart(const ReplayStart& s) {
-  BlockStyle = s.BlockStyle;
-  TileStyle = s.TileStyle;
-  SavedTileStyle = s.SavedTileStyle;
-  BackgroundStyle = s.BackgroundStyle;
-  ColourOffset = s.ColourOffset;
-  Level = s.Level;
-  SpeedSetting = s.SpeedSetting;
-  FallDelay = s.FallDelay;
-  Score = s.Score;
-  LinesCleared = s.LinesCleared;
-  PlayTime = {s.PlayMinutes, s.PlaySeconds};
-  LevelTime = {s.LevelMinutes, s.LevelSeconds};
-  LastSecond = s.LastSecond;
-  NextPiece = s.NextPiece;
-  std::memcpy(PieceCounts, s.PieceCounts, sizeof PieceCounts);
-  SpecialKind = s.SpecialKind;
-  ShownSpecial = s.ShownSpecial;
-  SpecialMarker = {s.SpecialColumn, s.SpecialRow};
-  SpecialCountdown = s.SpecialCountdown;
-  SpecialActive = s.SpecialActive;
-  EffectTaken = s.EffectTaken;
-  LoseShown = s.LoseShown;
-  GameOver = s.GameOver;
+#define REPLAY_PUT_FIELD(Name, Type, Game, ...) PutValue(Game, s.Name);
+  REPLAY_START_FIELDS(REPLAY_PUT_FIELD)
+#undef REPLAY_PUT_FIELD
   QuitRequested = 0;
-  Landed = s.Landed;
-  TickCount = s.TickCount;
-  FallingPiece = {s.PieceKind, s.PieceRotation, s.PieceX, s.PieceY};
   LoadPieceOffsets();
-  TextCursor = {s.CursorX, s.CursorY, s.CursorColour};
-  std::memcpy(Playfield, s.Playfield, sizeof Playfield);
-  std::memcpy(NumberText, s.NumberText, sizeof NumberText);
-  for (int i = 0; i < 256; ++i) SetPaletteColor(uint8_t(i), s.Palette[i][0], s.Palette[i][1], s.Palette[i][2]);
-  SetRandomSeed(s.Seed);
 }
 
 void TakeCheckpoint(uint32_t tick, ReplayCheckpoint& c) {
@@ -115,29 +52,21 @@ void TakeCheckpoint(uint32_t tick, ReplayCheckpoint& c) {
   c.PictureHash = picture;
 }
 
-void DescribeDifference(const ReplayCheckpoint& live, const ReplayCheckpoint& rec, char* out, size_t room) {
-  out[0] = 0;
-  struct Figure {
-    const char* Name;
-    long Live, Recorded;
+int ListDifferences(const ReplayCheckpoint& live, const ReplayCheckpoint& rec, CheckpointDifference* out, int room) {
+  const CheckpointDifference all[] = {
+      {"score", live.Score, rec.Score, false},
+      {"lines", live.Lines, rec.Lines, false},
+      {"level", live.Level, rec.Level, false},
+      {"speed", live.Speed, rec.Speed, false},
+      {"time", live.PlayMinutes * 60L + live.PlaySeconds, rec.PlayMinutes * 60L + rec.PlaySeconds, false},
+      {"level time", live.LevelMinutes * 60L + live.LevelSeconds, rec.LevelMinutes * 60L + rec.LevelSeconds, false},
+      {"special item", live.Special, rec.Special, false},
+      {"countdown", live.Countdown, rec.Countdown, false},
+      {"the well's cells", long(live.WellHash), long(rec.WellHash), true},
+      {"the well's picture", long(live.PictureHash), long(rec.PictureHash), true},
   };
-  const Figure figures[] = {
-      {"score", live.Score, rec.Score},
-      {"lines", live.Lines, rec.Lines},
-      {"level", live.Level, rec.Level},
-      {"speed", live.Speed, rec.Speed},
-      {"time", live.PlayMinutes * 60L + live.PlaySeconds, rec.PlayMinutes * 60L + rec.PlaySeconds},
-      {"level time", live.LevelMinutes * 60L + live.LevelSeconds, rec.LevelMinutes * 60L + rec.LevelSeconds},
-      {"special item", live.Special, rec.Special},
-      {"countdown", live.Countdown, rec.Countdown},
-  };
-  for (const Figure& f : figures) {
-    if (f.Live == f.Recorded) continue;
-    std::snprintf(out, room, "%s %ld, recorded %ld", f.Name, f.Live, f.Recorded);
-    return;
-  }
-  if (live.WellHash != rec.WellHash)
-    std::snprintf(out, room, "the well's cells differ");
-  else if (live.PictureHash != rec.PictureHash)
-    std::snprintf(out, room, "the well's picture differs");
+  int n = 0;
+  for (const CheckpointDifference& d : all)
+    if (d.Played != d.Recorded && n < room) out[n++] = d;
+  return n;
 }

@@ -9,6 +9,14 @@ void TakeReplayStart(ReplayStart& start);
 // The globals, the palette and the generator as the replay's start has them.
 void PutReplayStart(const ReplayStart& start);
 void TakeCheckpoint(uint32_t tick, ReplayCheckpoint& checkpoint);
-// The first figure in which two checkpoints differ, as "score 1050,
-// recorded 1150"; "" when they agree.
-void DescribeDifference(const ReplayCheckpoint& live, const ReplayCheckpoint& recorded, char* out, size_t room);
+// A figure or hash in which a checkpoint played back differs from the
+// recorded one, with both values (a hash's as its 32 bits).
+struct CheckpointDifference {
+  const char* Field;
+  long Played, Recorded;
+  bool Hash;
+};
+// Every figure and hash in which two checkpoints differ, in the
+// checkpoint's order, up to room of them; how many.
+int ListDifferences(const ReplayCheckpoint& live, const ReplayCheckpoint& recorded, CheckpointDifference* out,
+                    int room);
