@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+#include <zlib.h>
+
 #include "replay/replay_file.h"
 
 namespace {
@@ -99,29 +101,92 @@ std::vector<uint8_t> Encode(const Replay& r) {
 
 }  // namespace
 
-// The recorder's buffer is ReplayMostFileBytes: a game that fills every
-// array, each event after a gap, must still fit it whole.
-TEST(ReplayFileTest, TheFullestReplayFitsTheLargestFile) {
-  Arrays a;
-  Replay& r = a.R;
-  r.Format = ReplayFormat;
-  for (uint32_t i = 0; i < ReplayMostEvents; ++i) r.Events[r.EventCount++] = Clock(i * 70000u, 1, 2, 3, 4);
-  r.EndPass = (ReplayMostEvents - 1) * 70000u;
-  for (uint32_t i = 0; i < ReplayMostCheckpoints; ++i) {
-    ReplayCheckpoint c{};
-    c.Tick = i * 18;
-    r.Checkpoints[r.CheckpointCount++] = c;
+// A file of the largest size a build reads, packed with its smallest
+// events (keys) or with checkpoints, fits the arrays every reader gives.
+TEST(ReplayFileTest, TheFullestReplayFitsTheReadersRoom) {
+  const size_t room = ReplayMostFileBytes - ReplayFileBytes(0, 0, 0, 0);
+  for (bool keys : {true, false}) {
+    Arrays a;
+    Replay& r = a.R;
+    r.Format = ReplayFormat;
+    if (keys)
+      for (uint32_t i = 0; i < room / 4; ++i) r.Events[r.EventCount++] = Key(i, 'K');
+    else
+      for (uint32_t i = 0; i < room / 34; ++i) {
+        ReplayCheckpoint c{};
+        c.Tick = i * 18;
+        r.Checkpoints[r.CheckpointCount++] = c;
+      }
+    r.EndPass = r.EventCount;
+    std::memset(r.Footer.Name, 'W', sizeof r.Footer.Name - 1);
+    std::memset(r.Footer.Date, '9', sizeof r.Footer.Date - 1);
+    std::memset(r.Footer.Build, 'b', sizeof r.Footer.Build - 1);
+    const std::vector<uint8_t> bytes = Encode(r);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_LE(bytes.size(), ReplayMostFileBytes);
+    Arrays out;
+    char why[96];
+    ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), out.R, why, sizeof why), ReplayRead::Ok) << why;
+    EXPECT_EQ(out.R.EventCount, r.EventCount);
+    EXPECT_EQ(out.R.CheckpointCount, r.CheckpointCount);
   }
-  std::memset(r.Footer.Name, 'W', sizeof r.Footer.Name - 1);
-  std::memset(r.Footer.Date, '9', sizeof r.Footer.Date - 1);
-  std::memset(r.Footer.Build, 'b', sizeof r.Footer.Build - 1);
-  const std::vector<uint8_t> bytes = Encode(r);
-  ASSERT_FALSE(bytes.empty());
+}
+
+// Format 2's checksum covers every byte but its own: any byte changed is
+// damage, named before anything else is read; a format-1 file has none.
+TEST(ReplayFileTest, AChangedByteOfAFormat2FileIsDamage) {
+  const Arrays in = Sample();
+  const std::vector<uint8_t> good = Encode(in.R);
+  ASSERT_FALSE(good.empty());
+  const size_t start = 32, events = start + 1385, footer = good.size() - 20;
+  for (size_t at : {size_t(10), size_t(12), size_t(20), size_t(28), start, start + 700, events + 3, footer,
+                    good.size() - 1}) {
+    std::vector<uint8_t> b = good;
+    b[at] ^= 0x10;
+    Arrays out;
+    char why[96];
+    EXPECT_EQ(DecodeReplay(b.data(), b.size(), out.R, why, sizeof why), ReplayRead::BadChecksum) << at;
+    EXPECT_STREQ(why, "damaged (its checksum does not match)") << at;
+  }
+  Arrays one = Sample();
+  one.R.Format = 1;
+  std::vector<uint8_t> b = Encode(one.R);
+  b[28 + 700] ^= 0x10;
   Arrays out;
   char why[96];
-  ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), out.R, why, sizeof why), ReplayRead::Ok) << why;
-  EXPECT_EQ(out.R.EventCount, ReplayMostEvents);
-  EXPECT_EQ(out.R.CheckpointCount, ReplayMostCheckpoints);
+  EXPECT_EQ(DecodeReplay(b.data(), b.size(), out.R, why, sizeof why), ReplayRead::Ok) << why;
+  EXPECT_EQ(out.R.Format, 1);
+}
+
+// A footer's number past what its field holds is refused, never wrapped.
+TEST(ReplayFileTest, AFootersNumberOutOfRangeIsRefused) {
+  const struct {
+    const char* Line;
+    const char* Why;
+  } cases[] = {{"score: 4294967296", "a footer's score out of range"},
+               {"score: 2147483648", "a footer's score out of range"},
+               {"score: 12x", "a footer's score out of range"},
+               {"score: ", "a footer's score out of range"},
+               {"lines: 40000", "a footer's lines out of range"},
+               {"level: -32769", "a footer's level out of range"},
+               {"time: 4:60", "a footer's time out of range"},
+               {"time: 4", "a footer's time out of range"},
+               {"time: 4:5", "a footer's time out of range"}};
+  for (const auto& c : cases) {
+    Arrays a = Sample();
+    a.R.Format = 1;  // no checksum to mend after the edit
+    std::vector<uint8_t> b = Encode(a.R);
+    const uint32_t footer = uint32_t(b[24] | b[25] << 8);
+    const std::string extra = std::string(c.Line) + "\n";
+    b.insert(b.end(), extra.begin(), extra.end());
+    const uint32_t grown = footer + uint32_t(extra.size());
+    b[24] = uint8_t(grown);
+    b[25] = uint8_t(grown >> 8);
+    Arrays out;
+    char why[96];
+    EXPECT_EQ(DecodeReplay(b.data(), b.size(), out.R, why, sizeof why), ReplayRead::Damaged) << c.Line;
+    EXPECT_STREQ(why, c.Why) << c.Line;
+  }
 }
 
 TEST(ReplayFileTest, EveryFieldComesBackAsItWentIn) {
@@ -172,14 +237,18 @@ TEST(ReplayFileTest, TheBytesAreWhereTheFormatSaysTheyAre) {
   auto u16 = [&](size_t at) { return unsigned(b[at] | b[at + 1] << 8); };
   auto u32 = [&](size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
   EXPECT_EQ(std::memcmp(b.data(), "BWREPLAY", 8), 0);
-  EXPECT_EQ(u16(8), 1u);                   // the format
+  EXPECT_EQ(u16(8), 2u);                   // the format
   const size_t start = u16(10);            // the start's size
   EXPECT_EQ(start, 1385u);
   EXPECT_EQ(u32(12), 11u);                 // events written: 8, and a gap before each of the three long ones
   EXPECT_EQ(u32(16), 4u);                  // checkpoints
   EXPECT_EQ(u32(20), 4000000001u);         // the end pass
-  EXPECT_EQ(u32(28), 0xdeadbeefu);         // the start begins with the seed
-  size_t at = 28 + start;
+  // The checksum: zlib's CRC-32 of every byte but its own four.
+  std::vector<uint8_t> rest(b.begin(), b.begin() + 28);
+  rest.insert(rest.end(), b.begin() + 32, b.end());
+  EXPECT_EQ(u32(28), uint32_t(crc32(0, rest.data(), uInt(rest.size()))));
+  EXPECT_EQ(u32(32), 0xdeadbeefu);         // the start begins with the seed
+  size_t at = 32 + start;
   // A clock reading: kind, 16-bit passes since the event before, h, m, s, hundredths.
   const uint8_t clock[] = {2, 0, 0, 23, 59, 58, 99};
   EXPECT_EQ(std::memcmp(&b[at], clock, sizeof clock), 0);
@@ -201,6 +270,7 @@ TEST(ReplayFileTest, TheBytesAreWhereTheFormatSaysTheyAre) {
 // footer's finished line is what makes it one.
 TEST(ReplayFileTest, TheFooterTakesLinesItDoesNotKnow) {
   Arrays a = Sample();
+  a.R.Format = 1;  // no checksum to mend after the edit
   std::vector<uint8_t> b = Encode(a.R);
   const uint32_t footer = uint32_t(b[24] | b[25] << 8);
   const std::string extra = "mood: calm\n";

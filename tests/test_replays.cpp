@@ -199,7 +199,13 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
   GameRun run(GameScript(true));
   const auto replays = run.Replays();
   ASSERT_EQ(replays.size(), 1u);
-  const Bytes good = ReadFileBytes(replays[0]);
+  // The file's structure, read with no checksum before it: the same game
+  // written as format 1.
+  Loaded one(replays[0]);
+  one.R.Format = 1;
+  const std::string onePath = run.Dir.File("one.bwreplay");
+  one.Write(onePath);
+  const Bytes good = ReadFileBytes(onePath);
   auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) {
     Bytes b = good;
     size_t i = at;
@@ -215,7 +221,7 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
       {"empty", {}, "not a blockwell replay"},
       {"a text", {'h', 'e', 'l', 'l', 'o', '\n'}, "not a blockwell replay"},
       {"the header cut", Bytes(good.begin(), good.begin() + 20), "cut off in its header"},
-      {"a newer format", with(8, {3, 0}), "recorded by format 3; this build reads 1"},
+      {"a newer format", with(8, {3, 0}), "recorded by format 3; this build reads 1 to 2"},
       {"the start of another size", with(10, {0, 1}), "a start of the wrong size"},
       {"a count larger than the file", with(12, {0xff, 0xff, 0xff, 0x7f}), "counts larger than the file"},
       {"more checkpoints claimed", with(16, {0xff, 0x0f, 0, 0}), "counts larger than the file"},
@@ -234,6 +240,26 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
     const CommandResult v = Verify(Quoted(path));
     EXPECT_EQ(v.Code, 65) << c.What << ": " << v.Output;
     EXPECT_EQ(v.Output, path + ": " + c.Reason + "\n") << c.What;
+  }
+  // A byte changed in any part of a format-2 file (as recorded) is damage,
+  // named before anything is played; the JSON says "damaged".
+  const Bytes recorded = ReadFileBytes(replays[0]);
+  const size_t footer = recorded.size() - size_t(recorded[24] | recorded[25] << 8);
+  const struct {
+    const char* Part;
+    size_t At;
+  } parts[] = {{"the header", 16}, {"the start", 32 + 60}, {"the events", 32 + 1385 + 9},
+               {"the checkpoints", footer - 30}, {"the footer", footer + 20}, {"the checksum", 29}};
+  for (const auto& p : parts) {
+    Bytes b = recorded;
+    b[p.At] ^= 0x01;
+    const std::string path = run.Dir.File("flipped.bwreplay");
+    WriteFileBytes(path, b);
+    const CommandResult v = Verify(Quoted(path));
+    EXPECT_EQ(v.Code, 65) << p.Part << ": " << v.Output;
+    EXPECT_EQ(v.Output, path + ": damaged (its checksum does not match)\n") << p.Part;
+    const CommandResult j = Verify("--json " + Quoted(path));
+    EXPECT_NE(j.Output.find("\"verdict\": \"damaged\""), std::string::npos) << j.Output;
   }
   const CommandResult missing = Verify(Quoted(run.Dir.File("nowhere.bwreplay")));
   EXPECT_EQ(missing.Code, 66);

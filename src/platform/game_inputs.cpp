@@ -4,9 +4,9 @@
 
 namespace {
 
-// An hour of play: keys and clock readings come a few a second, and the
-// level times end a game within some forty minutes.
-constexpr size_t MostEvents = size_t(1) << 15;
+// As many events as the largest replay file holds (a key is 4 bytes of
+// it): the recorder ends a game's replay at the tick before the log fills.
+constexpr size_t MostEvents = size_t(1) << 17;
 InputEvent Log[MostEvents];
 size_t Logged = 0;
 bool Logging = false;

@@ -114,8 +114,8 @@ struct InputEvent {
 };
 
 // From now on every answer the game is given is logged, and the passes are
-// counted from 0. The log holds an hour of play; past that it stops,
-// and InputLogFull says so.
+// counted from 0. The log holds as many events as the largest replay file;
+// past that it stops, and InputLogFull says so.
 void StartInputLog();
 void StopInputLog();
 const InputEvent* InputLogEvents(size_t& count);

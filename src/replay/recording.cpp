@@ -11,6 +11,7 @@
 #include "replay/replay.h"
 #include "replay/replay_io.h"
 #include "replay/replay_state.h"
+#include "replay/end_check.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ constexpr const char* ReplayFolder = "replays";
 constexpr const char* ReplaySuffix = ".bwreplay";
 // Kept however old: the newest hundred, and those still in the table.
 constexpr int KeptReplays = 100;
-constexpr int CheckpointTicks = 18;
 
 bool Recording = false;
 bool CurtainSeen = false;
@@ -29,15 +29,55 @@ ReplayCheckpoint Checkpoints[ReplayMostCheckpoints];
 uint32_t CheckpointCount = 0;
 uint32_t EndPass = 0;
 
-// The file's bytes, and a second replay's room for reading old ones while
-// pruning.
-uint8_t Encoded[ReplayMostFileBytes];
-InputEvent OldEvents[ReplayMostEvents];
-ReplayCheckpoint OldCheckpoints[ReplayMostCheckpoints];
+// The game at its last timer tick: where a replay left unfinished ends,
+// since the game played back can be held to it there exactly. A game
+// left, or one past what a file holds, is kept to here.
+struct TickMoment {
+  ReplayCheckpoint Figures;
+  uint32_t Passes;
+  size_t Events;
+  uint32_t Checkpoints;  // the checkpoints taken by then
+  bool Any;              // a tick has come
+};
+TickMoment LastTick;
+// Past a file's room the recording stops at the tick before, and the game
+// goes on unrecorded: its replay is kept, unfinished, to that tick.
+bool Full = false;
+// The events' bytes in the file so far, counted as they come.
+size_t Scanned = 0, Keys = 0, Readings = 0, Gaps = 0;
+uint32_t LastPass = 0;
 
-void AddCheckpoint() {
-  if (CheckpointCount == ReplayMostCheckpoints) return;
-  TakeCheckpoint(Ticks, Checkpoints[CheckpointCount++]);
+// The file's bytes.
+uint8_t Encoded[ReplayMostFileBytes];
+
+void CountNewEvents() {
+  size_t count = 0;
+  const InputEvent* events = InputLogEvents(count);
+  for (; Scanned < count; ++Scanned) {
+    const InputEvent& e = events[Scanned];
+    if (e.Pass - LastPass > 0xffff) ++Gaps;
+    LastPass = e.Pass;
+    ++(e.Kind == InputKey ? Keys : Readings);
+  }
+}
+
+// Whether the game so far, with so many checkpoints more, still fits a file.
+bool Fits(uint32_t moreCheckpoints) {
+  CountNewEvents();
+  return !InputLogFull() && CheckpointCount + moreCheckpoints <= ReplayMostCheckpoints &&
+         ReplayFileBytes(Keys, Readings, Gaps, CheckpointCount + moreCheckpoints) <= ReplayMostFileBytes;
+}
+
+void AddCheckpoint() { TakeCheckpoint(Ticks, Checkpoints[CheckpointCount++]); }
+
+void NoteTick() {
+  size_t count = 0;
+  InputLogEvents(count);
+  TakeCheckpoint(Ticks, LastTick.Figures);
+  LastTick.Passes = GamePasses();
+  LastTick.Events = count;
+  LastTick.Checkpoints = CheckpointCount;
+  LastTick.Any = true;
 }
 
 void TakeName(char (&name)[8]) {
@@ -47,15 +87,27 @@ void TakeName(char (&name)[8]) {
   name[n] = 0;
 }
 
+// A finished game's footer has the game's figures at its curtain; one left
+// unfinished, those of its last tick (the start's, before one).
 void FillFooter(ReplayFooter& f, bool finished) {
   f = ReplayFooter{};
   f.Finished = finished;
-  f.Score = Score;
-  f.Lines = LinesCleared;
-  f.Level = Level;
-  f.Minutes = PlayTime.Minutes;
-  f.Seconds = PlayTime.Seconds;
-  if (finished) TakeName(f.Name);
+  if (finished) {
+    f.Score = Score;
+    f.Lines = LinesCleared;
+    f.Level = Level;
+    f.Minutes = PlayTime.Minutes;
+    f.Seconds = PlayTime.Seconds;
+    TakeName(f.Name);
+  } else if (LastTick.Any) {
+    f.Score = LastTick.Figures.Score;
+    f.Lines = LastTick.Figures.Lines;
+    f.Level = LastTick.Figures.Level;
+    f.Minutes = LastTick.Figures.PlayMinutes;
+    f.Seconds = LastTick.Figures.PlaySeconds;
+  } else {
+    f.Level = Start.Level;
+  }
   const DateTime now = LocalDateTime();
   std::snprintf(f.Date, sizeof f.Date, "%04d-%02d-%02d %02d:%02d:%02d", now.Year, now.Month, now.Day, now.Hours,
                 now.Minutes, now.Seconds);
@@ -82,9 +134,8 @@ bool StillInTable(const char* path) {
   void* data = nullptr;
   size_t size = 0;
   if (ReadReplayFile(path, data, size) != ReplayFileRead::Read) return false;
+  // Only its footer is wanted: the events and checkpoints are not kept.
   Replay old{};
-  old.Events = OldEvents;
-  old.Checkpoints = OldCheckpoints;
   char why[80];
   const bool kept = DecodeReplay(static_cast<const uint8_t*>(data), size, old, why, sizeof why) == ReplayRead::Ok &&
                     InTable(old.Footer);
@@ -105,21 +156,34 @@ void PruneReplays() {
   }
 }
 
-// The game as recorded so far into Encoded; its size, 0 when it does not
-// fit.
+// The game into Encoded: whole to its curtain, or unfinished to its last
+// tick. Its size, 0 when it does not fit.
 size_t EncodeGame(bool finished) {
   size_t eventCount = 0;
   const InputEvent* events = InputLogEvents(eventCount);
   Replay replay{};
   replay.Format = ReplayFormat;
   replay.Start = Start;
-  replay.EndPass = EndPass;
-  replay.EventCount = uint32_t(eventCount);
   replay.Events = const_cast<InputEvent*>(events);
-  replay.CheckpointCount = CheckpointCount;
   replay.Checkpoints = Checkpoints;
-  // A game longer than the log holds is kept as far as it goes.
-  FillFooter(replay.Footer, finished && !InputLogFull());
+  if (finished) {
+    replay.EndPass = EndPass;
+    replay.EventCount = uint32_t(eventCount);
+    replay.CheckpointCount = CheckpointCount;
+  } else {
+    // The checkpoints to the last tick, and that tick's own unless it was
+    // one of them; the events it had seen.
+    static ReplayCheckpoint kept[ReplayMostCheckpoints];
+    uint32_t n = LastTick.Any ? LastTick.Checkpoints : 0;
+    for (uint32_t i = 0; i < n; ++i) kept[i] = Checkpoints[i];
+    if (LastTick.Any && (n == 0 || kept[n - 1].Tick != LastTick.Figures.Tick) && n < ReplayMostCheckpoints)
+      kept[n++] = LastTick.Figures;
+    replay.Checkpoints = kept;
+    replay.CheckpointCount = n;
+    replay.EndPass = LastTick.Any ? LastTick.Passes : 0;
+    replay.EventCount = uint32_t(LastTick.Any ? LastTick.Events : (eventCount < 1 ? eventCount : 1));
+  }
+  FillFooter(replay.Footer, finished);
   return EncodeReplay(replay, Encoded, sizeof Encoded);
 }
 
@@ -153,9 +217,8 @@ void WriteReplay(bool finished) {
 }
 
 // The game so far, for a machine that keeps it as the game goes: up to
-// this checkpoint, unfinished.
+// this tick, unfinished.
 void KeepSoFar() {
-  EndPass = GamePasses();
   const size_t bytes = EncodeGame(false);
   if (bytes) KeepUnfinishedReplay(Encoded, bytes);
 }
@@ -170,9 +233,13 @@ void BeginReplay() {
   Recording = true;
   CurtainSeen = false;
   Written = false;
+  Full = false;
   Ticks = 0;
   CheckpointCount = 0;
   EndPass = 0;
+  LastTick = TickMoment{};
+  Scanned = Keys = Readings = Gaps = 0;
+  LastPass = 0;
 }
 
 void ReplayTick() {
@@ -180,10 +247,18 @@ void ReplayTick() {
     CheckPlayedTick();
     return;
   }
-  if (!Recording || CurtainSeen) return;
-  if (++Ticks % CheckpointTicks != 0) return;
-  AddCheckpoint();
-  if (ReplaysKeptAsTheyGo()) KeepSoFar();
+  if (!Recording || CurtainSeen || Full) return;
+  ++Ticks;
+  const bool periodic = Ticks % CheckpointTicks == 0;
+  // Room for this tick's checkpoint and the end's after it.
+  if (!Fits(periodic ? 2 : 1)) {
+    Full = true;
+    StopInputLog();
+    return;
+  }
+  if (periodic) AddCheckpoint();
+  NoteTick();
+  if (periodic && ReplaysKeptAsTheyGo()) KeepSoFar();
 }
 
 void ReplayCurtain() {
@@ -193,20 +268,21 @@ void ReplayCurtain() {
   }
   if (!Recording || CurtainSeen) return;
   CurtainSeen = true;
+  StopInputLog();
+  if (Full || !Fits(1)) {
+    // Kept to the last tick that fitted, as a game left there.
+    Full = true;
+    return;
+  }
   EndPass = GamePasses();
   AddCheckpoint();
-  StopInputLog();
 }
 
 void ReplayGameSaved() {
-  if (Recording && CurtainSeen) WriteReplay(true);
+  if (Recording && CurtainSeen) WriteReplay(!Full);
 }
 
 void ReplayLeaving() {
   if (!Recording) return;
-  if (!CurtainSeen) {
-    EndPass = GamePasses();
-    AddCheckpoint();
-  }
-  WriteReplay(CurtainSeen);
+  WriteReplay(CurtainSeen && !Full);
 }
