@@ -28,6 +28,8 @@ struct Event {
 bool CloseRequested = false;
 bool TextEntryOn = false;
 bool ReplaysKept = false;
+std::function<void()> ReseedHook;
+int64_t ClockSlowedBy = 1;
 bool ReplaysAsTheyGo = false;
 
 int64_t Now = 0;
@@ -147,6 +149,8 @@ int64_t GameNow() { return GameTimeAt(Inactive, Now); }
 
 void HeadlessReset() {
   Now = 0;
+  ReseedHook = nullptr;
+  ClockSlowedBy = 1;
   LimitMicros = -1;
   StartSeconds = 12 * 3600;
   ScriptSeed = 1;
@@ -321,7 +325,7 @@ void WaitMilliseconds(int ms) {
 }
 
 ClockReading MachineReadClock() {
-  int64_t hundredths = int64_t(StartSeconds) * 100 + GameNow() / 10000;
+  int64_t hundredths = int64_t(StartSeconds) * 100 + GameNow() / 10000 / ClockSlowedBy;
   int64_t seconds = (hundredths / 100) % 86400;
   return ClockReading{uint8_t(seconds / 3600), uint8_t(seconds / 60 % 60), uint8_t(seconds % 60),
                       uint8_t(hundredths % 100)};
@@ -347,7 +351,11 @@ void MachineSeedRandomFromClock() {
   // exactly repeatable and every game still gets its own sequence.
   uint32_t clock = uint32_t(int64_t(StartSeconds) * 100 + GameNow() / 10000);
   SetRandomSeed(ScriptSeed * 2654435761u ^ clock);
+  if (ReseedHook) ReseedHook();
 }
+
+void HeadlessSetReseedHook(std::function<void()> hook) { ReseedHook = std::move(hook); }
+void HeadlessSlowClock(int by) { ClockSlowedBy = by < 1 ? 1 : by; }
 
 // A date of its own, so that a run is repeatable: the day the script starts
 // on is always the same one.

@@ -55,6 +55,13 @@ void HeadlessSetKeepReplays(bool keep);
 // The game so far kept at every checkpoint, as the page keeps it.
 void HeadlessSetReplaysAsTheyGo(bool on);
 
+// Tests that play a forger: a call right after every reseed of the random
+// generator (the game's start is taken next, so what it changes is the
+// start a replay records), and a time of day that runs `by` times slower
+// than the passes. Both off after HeadlessReset.
+void HeadlessSetReseedHook(std::function<void()> hook);
+void HeadlessSlowClock(int by);
+
 int64_t HeadlessNow();  // virtual microseconds since the start, inactive spans too
 void HeadlessAdvance(int64_t micros);
 
