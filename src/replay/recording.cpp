@@ -173,12 +173,12 @@ size_t EncodeGame(bool finished) {
   } else {
     // The checkpoints to the last tick, and that tick's own unless it was
     // one of them; the events it had seen.
-    static ReplayCheckpoint kept[ReplayMostCheckpoints];
+    // Nothing is taken after the last tick but the curtain's, which a game
+    // kept unfinished never takes: the tick's own goes in the next place.
     uint32_t n = LastTick.Any ? LastTick.Checkpoints : 0;
-    for (uint32_t i = 0; i < n; ++i) kept[i] = Checkpoints[i];
-    if (LastTick.Any && (n == 0 || kept[n - 1].Tick != LastTick.Figures.Tick) && n < ReplayMostCheckpoints)
-      kept[n++] = LastTick.Figures;
-    replay.Checkpoints = kept;
+    if (LastTick.Any && (n == 0 || Checkpoints[n - 1].Tick != LastTick.Figures.Tick) && n == CheckpointCount &&
+        n < ReplayMostCheckpoints)
+      Checkpoints[n++] = LastTick.Figures;
     replay.CheckpointCount = n;
     replay.EndPass = LastTick.Any ? LastTick.Passes : 0;
     replay.EventCount = uint32_t(LastTick.Any ? LastTick.Events : (eventCount < 1 ? eventCount : 1));
