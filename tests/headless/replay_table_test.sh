@@ -17,5 +17,17 @@ for program in blockwell blockwell-script; do
   [ "$out" = "$(cat verdicts.txt)" ] || fail "$program: the verdicts differ from verdicts.txt:
 $(diff <(echo "$out") verdicts.txt)"
 done
-[ "$status" = 0 ] && echo "$NAME: $(echo "$files" | wc -w) replays verified"
+# Files a hostile sender would make: the same verdict on every build, no
+# crash, exit 65 (the worst of them, a damaged file).
+cd hostile || exit 1
+hostile=$(ls *.bwreplay)
+for program in blockwell blockwell-script; do
+  # shellcheck disable=SC2086
+  out=$("${EMULATOR[@]}" "$BUILD_DIR/$program" --verify $hostile </dev/null 2>&1)
+  code=$?
+  [ "$code" = 65 ] || fail "$program: hostile files: exit code $code"
+  [ "$out" = "$(cat verdicts.txt)" ] || fail "$program: the hostile files' verdicts differ from hostile/verdicts.txt:
+$(diff <(echo "$out") verdicts.txt)"
+done
+[ "$status" = 0 ] && echo "$NAME: $(echo "$files" | wc -w) replays verified, $(echo "$hostile" | wc -w) hostile ones judged"
 finish

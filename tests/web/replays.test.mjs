@@ -113,6 +113,20 @@ test('the replays recorded by real play are proved in the page as the native run
   await page.context().close();
 });
 
+// Files a hostile sender would make: the verdicts every build gives them
+// (hostile/verdicts.txt), no crash, and the worst exit code.
+test('hostile files are judged in the page as every build judges them', async () => {
+  const page = await newPage();
+  await page.waitForFunction(() => Module.blockwellStorage && Module.blockwellStorage.db);
+  const hostile = path.join(fixtures, 'hostile');
+  const names = fs.readdirSync(hostile).filter((f) => f.endsWith('.bwreplay')).sort();
+  await pickThrough(page, 'Prove replays', names.map((f) => path.join(hostile, f)));
+  const end = await ended(page);
+  assert.equal(end.text, fs.readFileSync(path.join(hostile, 'verdicts.txt'), 'utf8'));
+  assert.equal(end.code, 65);
+  await page.context().close();
+});
+
 // Damaged files (cut short, not a replay at all, empty) beside a sound one,
 // proved and watched: each its line, as the native runner gives it, and
 // the worst exit code.

@@ -16,6 +16,18 @@ for program in blockwell.exe blockwell-script.exe; do
   fi
 done
 
+# Files a hostile sender would make: the native build's verdicts, no crash.
+want=$(cat "$FIXTURES/hostile/verdicts.txt")
+for program in blockwell.exe blockwell-script.exe; do
+  # shellcheck disable=SC2046
+  got=$(cd "$FIXTURES/hostile" && wine "$WIN/$program" --verify $(ls *.bwreplay) </dev/null 2>&1 | tr -d '\r')
+  if [ "$got" = "$want" ]; then
+    pass "replays: $program judges the hostile files as the native build does"
+  else
+    fail "replays: $program: hostile files: $(diff <(echo "$got") <(echo "$want") | head -5)"
+  fi
+done
+
 # A game kept on Windows, proved on Linux.
 mkdir -p "$WORK/replay-windows"
 table_with_a_free_place "$WORK/replay-windows/his.dat"
