@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -314,4 +316,43 @@ TEST(ReplayProofTest, VerdictsAreSafeForTheirReader) {
   EXPECT_NE(j.Output.find("\"replaced\": "), std::string::npos) << j.Output;
   EXPECT_NE(j.Output.find("\"format\": 2"), std::string::npos) << j.Output;
   EXPECT_NE(j.Output.find("\"verifier\": \"blockwell-script"), std::string::npos) << j.Output;
+}
+
+namespace {
+
+// A value at one end of its type, in every element of a table.
+template <class T>
+void SetExtreme(T& v, bool highest) {
+  if constexpr (std::is_integral_v<T>) {
+    v = highest ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+  } else {
+    std::memset(&v, highest ? 0xff : 0x80, sizeof v);
+  }
+}
+
+}  // namespace
+
+// Every field of the start at either end of its type, one at a time (the
+// list of fields is the start's own, so a field added is tried too): each
+// file judged with one verdict line and no crash, whatever it is.
+TEST(ReplayProofTest, EveryStartFieldAtItsExtremesIsJudgedWithoutACrash) {
+  GameRun run(OneGame());
+  ASSERT_EQ(run.Replays.size(), 1u);
+  int tried = 0;
+  for (bool highest : {false, true}) {
+#define REPLAY_TRY_FIELD(Name, ...)                                                            \
+  {                                                                                            \
+    Edited e(run.Replays[0]);                                                                  \
+    SetExtreme(e.R.Start.Name, highest);                                                       \
+    const std::string path = e.Write(run.Dir.File(#Name ".bwreplay"));                         \
+    const CommandResult v = Verify(path);                                                      \
+    ++tried;                                                                                   \
+    EXPECT_TRUE(v.Code == 0 || v.Code == 1) << #Name << ": " << v.Code << ": " << v.Output;    \
+    EXPECT_EQ(v.Output.rfind(path + ": ", 0), 0u) << #Name << ": " << v.Output;                \
+    EXPECT_EQ(std::count(v.Output.begin(), v.Output.end(), '\n'), 1) << #Name << ": " << v.Output; \
+  }
+    REPLAY_START_FIELDS(REPLAY_TRY_FIELD)
+#undef REPLAY_TRY_FIELD
+  }
+  EXPECT_GE(tried, 80);
 }
