@@ -60,3 +60,18 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 std::string ScriptRunner() { return std::string(BLOCKWELL_BINARY_DIR) + "/blockwell-script"; }
 std::string SourceDir() { return BLOCKWELL_SOURCE_DIR; }
 std::string ProgramCommand(const std::string& path) { return std::string(BLOCKWELL_EMULATOR) + "'" + path + "'"; }
+
+LoadedReplay::LoadedReplay(const std::string& path) {
+  R.Events = Events.data();
+  R.Checkpoints = Checkpoints.data();
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  char why[128];
+  EXPECT_EQ(DecodeReplay(bytes.data(), bytes.size(), R, why, sizeof why), ReplayRead::Ok) << path << ": " << why;
+}
+
+void LoadedReplay::Write(const std::string& path) const {
+  std::vector<uint8_t> out(ReplayMostFileBytes);
+  out.resize(EncodeReplay(R, out.data(), out.size()));
+  EXPECT_FALSE(out.empty()) << path;
+  WriteFileBytes(path, out);
+}

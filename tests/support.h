@@ -9,6 +9,7 @@
 
 #include "display/screen.h"
 #include "platform/headless/headless.h"
+#include "replay/replay_file.h"
 
 // Every test starts from a fresh headless machine in the graphics mode.
 class GameTest : public ::testing::Test {
@@ -64,3 +65,13 @@ std::string SourceDir();
 // behind the emulator that runs the build's programs here when they are for
 // another machine (a cross build's CMAKE_CROSSCOMPILING_EMULATOR).
 std::string ProgramCommand(const std::string& path);
+
+// A replay file read into arrays of the test's own, to be looked at, edited
+// and written again (in its own format; format 2 with its checksum anew).
+struct LoadedReplay {
+  std::vector<InputEvent> Events = std::vector<InputEvent>(ReplayMostEvents);
+  std::vector<ReplayCheckpoint> Checkpoints = std::vector<ReplayCheckpoint>(ReplayMostCheckpoints);
+  Replay R{};
+  explicit LoadedReplay(const std::string& path);
+  void Write(const std::string& path) const;
+};

@@ -99,6 +99,21 @@ std::vector<uint8_t> Encode(const Replay& r) {
   return out;
 }
 
+// The sample as format 1 (no checksum to mend after an edit), with a line
+// more at the end of its footer.
+std::vector<uint8_t> WithFooterLine(const std::string& line) {
+  Arrays a = Sample();
+  a.R.Format = 1;
+  std::vector<uint8_t> b = Encode(a.R);
+  const uint32_t footer = uint32_t(b[24] | b[25] << 8);
+  const std::string extra = line + "\n";
+  b.insert(b.end(), extra.begin(), extra.end());
+  const uint32_t grown = footer + uint32_t(extra.size());
+  b[24] = uint8_t(grown);
+  b[25] = uint8_t(grown >> 8);
+  return b;
+}
+
 }  // namespace
 
 // A file of the largest size a build reads, packed with its smallest
@@ -173,15 +188,7 @@ TEST(ReplayFileTest, AFootersNumberOutOfRangeIsRefused) {
                {"time: 4", "a footer's time out of range"},
                {"time: 4:5", "a footer's time out of range"}};
   for (const auto& c : cases) {
-    Arrays a = Sample();
-    a.R.Format = 1;  // no checksum to mend after the edit
-    std::vector<uint8_t> b = Encode(a.R);
-    const uint32_t footer = uint32_t(b[24] | b[25] << 8);
-    const std::string extra = std::string(c.Line) + "\n";
-    b.insert(b.end(), extra.begin(), extra.end());
-    const uint32_t grown = footer + uint32_t(extra.size());
-    b[24] = uint8_t(grown);
-    b[25] = uint8_t(grown >> 8);
+    const std::vector<uint8_t> b = WithFooterLine(c.Line);
     Arrays out;
     char why[96];
     EXPECT_EQ(DecodeReplay(b.data(), b.size(), out.R, why, sizeof why), ReplayRead::Damaged) << c.Line;
@@ -269,15 +276,7 @@ TEST(ReplayFileTest, TheBytesAreWhereTheFormatSaysTheyAre) {
 // An unknown line in the footer is a later build's: it is skipped. A
 // footer's finished line is what makes it one.
 TEST(ReplayFileTest, TheFooterTakesLinesItDoesNotKnow) {
-  Arrays a = Sample();
-  a.R.Format = 1;  // no checksum to mend after the edit
-  std::vector<uint8_t> b = Encode(a.R);
-  const uint32_t footer = uint32_t(b[24] | b[25] << 8);
-  const std::string extra = "mood: calm\n";
-  b.insert(b.end(), extra.begin(), extra.end());
-  const uint32_t grown = footer + uint32_t(extra.size());
-  b[24] = uint8_t(grown);
-  b[25] = uint8_t(grown >> 8);
+  const std::vector<uint8_t> b = WithFooterLine("mood: calm");
   Arrays out;
   char why[96];
   EXPECT_EQ(DecodeReplay(b.data(), b.size(), out.R, why, sizeof why), ReplayRead::Ok) << why;

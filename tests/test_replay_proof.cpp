@@ -81,27 +81,11 @@ CommandResult Verify(const std::string& path, bool json = false) {
   return RunCommand(ProgramCommand(ScriptRunner()) + " --verify " + (json ? "--json " : "") + "'" + path + "'");
 }
 
-// A replay read into arrays of the test's own, to be edited and written.
-struct Edited {
-  std::vector<InputEvent> Events = std::vector<InputEvent>(ReplayMostEvents);
-  std::vector<ReplayCheckpoint> Checkpoints = std::vector<ReplayCheckpoint>(ReplayMostCheckpoints);
-  Replay R{};
-  explicit Edited(const std::string& path) {
-    R.Events = Events.data();
-    R.Checkpoints = Checkpoints.data();
-    const Bytes bytes = ReadFileBytes(path);
-    char why[128];
-    EXPECT_EQ(DecodeReplay(bytes.data(), bytes.size(), R, why, sizeof why), ReplayRead::Ok) << why;
-  }
-  // Written as format 2, its checksum made anew: a forger's file.
-  std::string Write(const std::string& path) const {
-    Bytes out(ReplayMostFileBytes);
-    out.resize(EncodeReplay(R, out.data(), out.size()));
-    EXPECT_FALSE(out.empty());
-    WriteFileBytes(path, out);
-    return path;
-  }
-};
+// Written as format 2, its checksum made anew: a forger's file.
+std::string Forged(const LoadedReplay& e, const std::string& path) {
+  e.Write(path);
+  return path;
+}
 
 std::string Refusal(const std::string& path, const std::string& why) { return path + ": " + why + "\n"; }
 
@@ -185,9 +169,9 @@ TEST(ReplayProofTest, AStartsFieldOutOfItsRangeIsRefused) {
       {[](ReplayStart& s) { s.Clock.Seconds = uint8_t((s.Clock.Seconds + 1) % 60); }, "Clock is"},
   };
   for (const auto& c : cases) {
-    Edited e(run.Replays[0]);
+    LoadedReplay e(run.Replays[0]);
     c.Edit(e.R.Start);
-    const std::string path = e.Write(run.Dir.File("edited.bwreplay"));
+    const std::string path = Forged(e, run.Dir.File("edited.bwreplay"));
     const CommandResult v = Verify(path);
     EXPECT_EQ(v.Code, 1) << c.Why << ": " << v.Output;
     EXPECT_EQ(v.Output.rfind(path + ": not a game's start: " + c.Why, 0), 0u) << c.Why << ": " << v.Output;
@@ -239,9 +223,9 @@ TEST(ReplayProofTest, AFooterOrEndThatIsNotTheGamesIsRefused) {
        "its end does not match: it ends at pass"},
   };
   for (const auto& c : cases) {
-    Edited e(*c.File);
+    LoadedReplay e(*c.File);
     c.Edit(e.R);
-    const std::string path = e.Write(finished.Dir.File("edited.bwreplay"));
+    const std::string path = Forged(e, finished.Dir.File("edited.bwreplay"));
     const CommandResult v = Verify(path);
     EXPECT_EQ(v.Code, c.Code) << c.What << ": " << v.Output;
     EXPECT_EQ(v.Output.rfind(path + ": " + c.Why, 0), 0u) << c.What << ": " << v.Output;
@@ -288,7 +272,7 @@ TEST(ReplayProofTest, AGameOfManyEventsVerifies) {
   s += "wait 3000\ntype ANN\nkey Enter\nwait 1000\nkey Enter\nwait 2000\nclose\n";
   GameRun run(s);
   ASSERT_EQ(run.Replays.size(), 1u);
-  Edited e(run.Replays[0]);
+  LoadedReplay e(run.Replays[0]);
   EXPECT_GT(e.R.EventCount, uint32_t(1) << 15);
   EXPECT_TRUE(e.R.Footer.Finished);
   const CommandResult v = Verify(run.Replays[0]);
@@ -300,9 +284,9 @@ TEST(ReplayProofTest, AGameOfManyEventsVerifies) {
 TEST(ReplayProofTest, VerdictsAreSafeForTheirReader) {
   GameRun run(OneGame());
   ASSERT_EQ(run.Replays.size(), 1u);
-  Edited e(run.Replays[0]);
+  LoadedReplay e(run.Replays[0]);
   std::strcpy(e.R.Footer.Name, "A\x1b[2J\xff");
-  const std::string path = e.Write(run.Dir.File("odd\nname\xfe.bwreplay"));
+  const std::string path = Forged(e, run.Dir.File("odd\nname\xfe.bwreplay"));
   const CommandResult v = Verify(path);
   EXPECT_EQ(v.Code, 0) << v.Output;
   EXPECT_EQ(std::count(v.Output.begin(), v.Output.end(), '\n'), 1) << v.Output;
@@ -342,9 +326,9 @@ TEST(ReplayProofTest, EveryStartFieldAtItsExtremesIsJudgedWithoutACrash) {
   for (bool highest : {false, true}) {
 #define REPLAY_TRY_FIELD(Name, ...)                                                            \
   {                                                                                            \
-    Edited e(run.Replays[0]);                                                                  \
+    LoadedReplay e(run.Replays[0]);                                                                  \
     SetExtreme(e.R.Start.Name, highest);                                                       \
-    const std::string path = e.Write(run.Dir.File(#Name ".bwreplay"));                         \
+    const std::string path = Forged(e, run.Dir.File(#Name ".bwreplay"));                         \
     const CommandResult v = Verify(path);                                                      \
     ++tried;                                                                                   \
     EXPECT_TRUE(v.Code == 0 || v.Code == 1) << #Name << ": " << v.Code << ": " << v.Output;    \

@@ -63,27 +63,6 @@ struct GameRun {
 
 CommandResult Verify(const std::string& args) { return RunCommand(ProgramCommand(ScriptRunner()) + " --verify " + args); }
 
-// A replay read into arrays of the test's own.
-struct Loaded {
-  std::vector<InputEvent> Events = std::vector<InputEvent>(ReplayMostEvents);
-  std::vector<ReplayCheckpoint> Checkpoints = std::vector<ReplayCheckpoint>(ReplayMostCheckpoints);
-  Replay R{};
-  explicit Loaded(const std::string& path) {
-    R.Events = Events.data();
-    R.Checkpoints = Checkpoints.data();
-    const Bytes bytes = ReadFileBytes(path);
-    char why[128];
-    EXPECT_EQ(DecodeReplay(bytes.data(), bytes.size(), R, why, sizeof why), ReplayRead::Ok) << why;
-  }
-  void Write(const std::string& path) const {
-    Bytes out(ReplayMostFileBytes);
-    const size_t n = EncodeReplay(R, out.data(), out.size());
-    ASSERT_GT(n, 0u);
-    out.resize(n);
-    WriteFileBytes(path, out);
-  }
-};
-
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 class ReplayTest : public ::testing::Test {};
@@ -98,7 +77,7 @@ TEST_F(ReplayTest, AGameKeptVerifiesWithItsFiguresAndName) {
   const std::string name = std::filesystem::path(replays[0]).filename().string();
   EXPECT_EQ(name.substr(0, 9), "20000101-");
   EXPECT_EQ(name.substr(name.size() - 9), ".bwreplay");
-  Loaded replay(replays[0]);
+  LoadedReplay replay(replays[0]);
   const ReplayFooter& f = replay.R.Footer;
   EXPECT_TRUE(f.Finished);
   EXPECT_STREQ(f.Name, "ANN");
@@ -141,7 +120,7 @@ TEST_F(ReplayTest, WhereAReplayGoesAnotherWayIsNamedAtItsTick) {
   GameRun run(GameScript(true));
   const auto replays = run.Replays();
   ASSERT_EQ(replays.size(), 1u);
-  const Loaded original(replays[0]);
+  const LoadedReplay original(replays[0]);
   auto tickTime = [](uint32_t tick) {
     const unsigned long s = (unsigned long)tick * 55 / 1000;
     char text[16];
@@ -165,7 +144,7 @@ TEST_F(ReplayTest, WhereAReplayGoesAnotherWayIsNamedAtItsTick) {
   }
   ASSERT_NE(next, nullptr);
   {
-    Loaded moved(replays[0]);
+    LoadedReplay moved(replays[0]);
     std::vector<InputEvent> events(moved.R.Events, moved.R.Events + moved.R.EventCount);
     events[key].Pass = events[key - 1].Pass = next->Tick * 1000 + 10;
     std::stable_sort(events.begin(), events.end(),
@@ -179,7 +158,7 @@ TEST_F(ReplayTest, WhereAReplayGoesAnotherWayIsNamedAtItsTick) {
                             "): the well's picture differs\n");
   }
   {
-    Loaded changed(replays[0]);
+    LoadedReplay changed(replays[0]);
     ReplayCheckpoint& c = changed.R.Checkpoints[5];
     c.Score += 50;
     const std::string path = run.Dir.File("changed.bwreplay");
@@ -201,7 +180,7 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
   ASSERT_EQ(replays.size(), 1u);
   // The file's structure, read with no checksum before it: the same game
   // written as format 1.
-  Loaded one(replays[0]);
+  LoadedReplay one(replays[0]);
   one.R.Format = 1;
   const std::string onePath = run.Dir.File("one.bwreplay");
   one.Write(onePath);
@@ -286,7 +265,7 @@ TEST_F(ReplayTest, AGameLeftUnfinishedKeepsWhatWasPlayed) {
   EXPECT_EQ(run.Result.Code, 1) << run.Result.Output;
   const auto replays = run.Replays();
   ASSERT_EQ(replays.size(), 1u) << run.Result.Output;
-  const Loaded replay(replays[0]);
+  const LoadedReplay replay(replays[0]);
   EXPECT_FALSE(replay.R.Footer.Finished);
   const CommandResult v = Verify(Quoted(replays[0]));
   EXPECT_EQ(v.Code, 0) << v.Output;
@@ -307,13 +286,13 @@ TEST_F(ReplayTest, TheGameSoFarIsKeptAsItGoesUntilItsReplayIsWritten) {
     if (!noFolder) {
       EXPECT_FALSE(std::filesystem::exists(unfinished));
       ASSERT_EQ(run.Replays().size(), 1u) << run.Result.Output;
-      written = Loaded(run.Replays()[0]).R.CheckpointCount;
+      written = LoadedReplay(run.Replays()[0]).R.CheckpointCount;
       continue;
     }
     EXPECT_NE(run.Result.Output.find("the game's replay could not be written"), std::string::npos)
         << run.Result.Output;
     ASSERT_TRUE(std::filesystem::exists(unfinished)) << run.Result.Output;
-    const Loaded replay(unfinished);
+    const LoadedReplay replay(unfinished);
     EXPECT_FALSE(replay.R.Footer.Finished);
     // Every checkpoint of the game but the curtain's.
     EXPECT_EQ(replay.R.CheckpointCount + 1, written);
@@ -330,7 +309,7 @@ TEST_F(ReplayTest, TheNewestHundredAndTheTablesGamesAreKept) {
   const auto made = first.Replays();
   ASSERT_EQ(made.size(), 1u);
   const Bytes inTable = ReadFileBytes(made[0]);
-  Loaded other(made[0]);
+  LoadedReplay other(made[0]);
   other.R.Footer.Score += 1;  // no such entry in the table
   const std::string stranger = first.Dir.File("stranger.bin");
   other.Write(stranger);

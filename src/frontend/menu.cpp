@@ -169,12 +169,17 @@ void RecallMenuChoicesAtStart() {
   Level = kept.StartLevel;
 }
 
-void RunOptionsMenu() {
+// The state a new game starts from, and a start level the menu can offer.
+static void OpenForNewGame() {
   ResetForNewGame();
   // A game that ended at level 15 or more leaves a level the menu cannot
   // start from (no fall delay, no level time): offer the last startable one.
   if (Level > 14) Level = 14;
   if (Level < 0) Level = 0;
+}
+
+void RunOptionsMenu() {
+  OpenForNewGame();
   DrawBackground();
   MenuPointerY = EntryStart;
   DrawMenuPanel();
@@ -215,9 +220,7 @@ void RunOptionsMenu() {
 }
 
 void LeaveMenuAsStartDoes() {
-  ResetForNewGame();
-  if (Level > 14) Level = 14;
-  if (Level < 0) Level = 0;
+  OpenForNewGame();
   // The menu's last number and the pointer taken off START, as every way
   // through the menu leaves them.
   DrawMenuValues();

@@ -21,10 +21,10 @@ enum class StartClass : uint8_t { Free, Fixed, Carried, Mixed };
 // What a free or carried value may be beside its range.
 enum class StartRule : uint8_t { Range, Fours, Tens, RowOrNone };
 
-using PieceTally = int16_t[7];
-using WellCells = uint8_t[13][21];
-using NumberChars = uint8_t[256];
-using PaletteColours = uint8_t[256][3];
+using StartPieceCounts = int16_t[7];
+using StartWell = uint8_t[13][21];
+using StartNumberText = uint8_t[256];
+using StartPalette = uint8_t[256][3];
 
 // FIELD(Name, Type, the game's own variable, class, rule, lowest, highest), in
 // the file's order. Names are those of docs/replay-format.md.
@@ -48,7 +48,7 @@ using PaletteColours = uint8_t[256][3];
   FIELD(LevelSeconds,     int16_t,        LevelTime.Seconds,     Fixed,   Range, 0, 0)     \
   FIELD(LastSecond,       int16_t,        LastSecond,            Carried, Range, 0, 59)    \
   FIELD(NextPiece,        int16_t,        NextPiece,             Carried, Range, 0, 7)     \
-  FIELD(PieceCounts,      PieceTally,     PieceCounts,           Fixed,   Range, 0, 0)     \
+  FIELD(PieceCounts,      StartPieceCounts,     PieceCounts,           Fixed,   Range, 0, 0)     \
   FIELD(SpecialKind,      int16_t,        SpecialKind,           Carried, Range, 0, 9)     \
   FIELD(ShownSpecial,     int16_t,        ShownSpecial,          Fixed,   Range, 0, 0)     \
   FIELD(SpecialColumn,    int16_t,        SpecialMarker.Column,  Carried, Range, 0, 9)     \
@@ -67,9 +67,9 @@ using PaletteColours = uint8_t[256][3];
   FIELD(CursorX,          int16_t,        TextCursor.X,          Fixed,   Range, 0, 0)     \
   FIELD(CursorY,          int16_t,        TextCursor.Y,          Fixed,   Range, 0, 0)     \
   FIELD(CursorColour,     int16_t,        TextCursor.Colour,     Fixed,   Range, 0, 0)     \
-  FIELD(Playfield,        WellCells,      Playfield,             Mixed,   Range, 0, 1)     \
-  FIELD(NumberText,       NumberChars,    NumberText,            Mixed,   Range, 0, 0)     \
-  FIELD(Palette,          PaletteColours, GamePalette,           Mixed,   Range, 0, 63)
+  FIELD(Playfield,        StartWell,      Playfield,             Mixed,   Range, 0, 1)     \
+  FIELD(NumberText,       StartNumberText,    NumberText,            Mixed,   Range, 0, 0)     \
+  FIELD(Palette,          StartPalette, GamePalette,           Mixed,   Range, 0, 63)
 // clang-format on
 
 // Everything a game starts from, as the game's reseed finds it.

@@ -31,7 +31,7 @@ void TakeValue(T& to, const T& from) {
 }
 inline void TakeValue(uint32_t& to, GameSeedTag) { to = RandomState(); }
 inline void TakeValue(ClockReading& to, GameClockTag) { to = ReadClock(); }
-inline void TakeValue(PaletteColours& to, GamePaletteTag) {
+inline void TakeValue(StartPalette& to, GamePaletteTag) {
   for (int i = 0; i < 256; ++i) GetPaletteColor(uint8_t(i), to[i][0], to[i][1], to[i][2]);
 }
 
@@ -42,6 +42,6 @@ void PutValue(T& to, const T& from) {
 inline void PutValue(GameSeedTag, const uint32_t& seed) { SetRandomSeed(seed); }
 // The clock is an input: a replay played back gives its readings.
 inline void PutValue(GameClockTag, const ClockReading&) {}
-inline void PutValue(GamePaletteTag, const PaletteColours& p) {
+inline void PutValue(GamePaletteTag, const StartPalette& p) {
   for (int i = 0; i < 256; ++i) SetPaletteColor(uint8_t(i), p[i][0], p[i][1], p[i][2]);
 }

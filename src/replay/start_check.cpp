@@ -33,7 +33,7 @@ bool InRange(const char* name, long long v, StartRule rule, long long lowest, lo
 
 // The walls and the floor are all 0 in a run's first game and all 1 in
 // every later one; the cells around them never take anything but 0 or 1.
-bool WallsAreAGames(const WellCells& cells, char* why, size_t room) {
+bool WallsAreAGames(const StartWell& cells, char* why, size_t room) {
   for (int c = 0; c <= 12; ++c)
     for (int r = 0; r <= 20; ++r)
       if (cells[c][r] > 1) {
@@ -57,7 +57,7 @@ bool WallsAreAGames(const WellCells& cells, char* why, size_t room) {
 // Past what the menu writes, the number text holds what the game's numbers
 // left (digits, a sign, the fixed widths' colons), and nothing beyond the
 // longest of them.
-bool NumberTextIsAGames(const NumberChars& text, char* why, size_t room) {
+bool NumberTextIsAGames(const StartNumberText& text, char* why, size_t room) {
   for (int i = 3; i < 256; ++i) {
     const uint8_t b = text[i];
     const bool ok = i <= NumberTextWritten ? b == 0 || (b >= '0' && b <= '9') || b == '-' || b == ':' : b == 0;
@@ -72,7 +72,7 @@ bool NumberTextIsAGames(const NumberChars& text, char* why, size_t room) {
 
 // The colours the game turns stand as the machine's default turned some
 // steps on (CyclePalette moves each one entry up).
-bool TurnedColoursAreAGames(const PaletteColours& p, char* why, size_t room) {
+bool TurnedColoursAreAGames(const StartPalette& p, char* why, size_t room) {
   constexpr int n = TurnedColoursLast - TurnedColoursFirst + 1;
   for (int turn = 0; turn < n; ++turn) {
     bool all = true;
@@ -154,7 +154,7 @@ bool Same(const char* name, const ClockReading& game, const ClockReading& file, 
                 game.Hundredths);
   return false;
 }
-bool Same(const char* name, const PieceTally& game, const PieceTally& file, char* why, size_t room) {
+bool Same(const char* name, const StartPieceCounts& game, const StartPieceCounts& file, char* why, size_t room) {
   for (int k = 0; k < 7; ++k)
     if (game[k] != file[k]) {
       std::snprintf(why, room, "%s kind %d is %d, a game starts with %d", name, k, file[k], game[k]);
@@ -162,7 +162,7 @@ bool Same(const char* name, const PieceTally& game, const PieceTally& file, char
     }
   return true;
 }
-bool Same(const char* name, const WellCells& game, const WellCells& file, char* why, size_t room) {
+bool Same(const char* name, const StartWell& game, const StartWell& file, char* why, size_t room) {
   for (int c = 0; c <= 12; ++c)
     for (int r = 0; r <= 20; ++r)
       if (game[c][r] != file[c][r]) {
@@ -172,7 +172,7 @@ bool Same(const char* name, const WellCells& game, const WellCells& file, char* 
       }
   return true;
 }
-bool Same(const char* name, const NumberChars& game, const NumberChars& file, char* why, size_t room) {
+bool Same(const char* name, const StartNumberText& game, const StartNumberText& file, char* why, size_t room) {
   for (int i = 0; i < 256; ++i)
     if (game[i] != file[i]) {
       std::snprintf(why, room, "%s byte %d is %d, a game starts with %d", name, i, file[i], game[i]);
@@ -180,7 +180,7 @@ bool Same(const char* name, const NumberChars& game, const NumberChars& file, ch
     }
   return true;
 }
-bool Same(const char* name, const PaletteColours& game, const PaletteColours& file, char* why, size_t room) {
+bool Same(const char* name, const StartPalette& game, const StartPalette& file, char* why, size_t room) {
   for (int i = 0; i < 256; ++i)
     if (game[i][0] != file[i][0] || game[i][1] != file[i][1] || game[i][2] != file[i][2]) {
       std::snprintf(why, room, "%s entry %d is %d %d %d, a game starts with %d %d %d", name, i, file[i][0],

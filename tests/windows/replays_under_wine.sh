@@ -4,29 +4,24 @@
 # Windows build keeps as a replay verifies with the native build.
 
 FIXTURES="$HERE/../fixtures/replays"
-want=$(cat "$FIXTURES/verdicts.txt")
-for program in blockwell.exe blockwell-script.exe; do
-  # The console's line ends are CR LF.
-  # shellcheck disable=SC2046
-  got=$(cd "$FIXTURES" && wine "$WIN/$program" --verify $(ls *.bwreplay) </dev/null 2>&1 | tr -d '\r')
-  if [ "$got" = "$want" ]; then
-    pass "replays: $program verifies the table"
-  else
-    fail "replays: $program: $(diff <(echo "$got") <(echo "$want") | head -5)"
-  fi
-done
-
-# Files a hostile sender would make: the native build's verdicts, no crash.
-want=$(cat "$FIXTURES/hostile/verdicts.txt")
-for program in blockwell.exe blockwell-script.exe; do
-  # shellcheck disable=SC2046
-  got=$(cd "$FIXTURES/hostile" && wine "$WIN/$program" --verify $(ls *.bwreplay) </dev/null 2>&1 | tr -d '\r')
-  if [ "$got" = "$want" ]; then
-    pass "replays: $program judges the hostile files as the native build does"
-  else
-    fail "replays: $program: hostile files: $(diff <(echo "$got") <(echo "$want") | head -5)"
-  fi
-done
+# Both programs on a folder's replays give the native build's verdicts.
+judge_table() {
+  local folder=$1 what=$2 want got program
+  want=$(cat "$folder/verdicts.txt")
+  for program in blockwell.exe blockwell-script.exe; do
+    # The console's line ends are CR LF.
+    # shellcheck disable=SC2046
+    got=$(cd "$folder" && wine "$WIN/$program" --verify $(ls *.bwreplay) </dev/null 2>&1 | tr -d '\r')
+    if [ "$got" = "$want" ]; then
+      pass "replays: $program judges $what as the native build does"
+    else
+      fail "replays: $program: $what: $(diff <(echo "$got") <(echo "$want") | head -5)"
+    fi
+  done
+}
+judge_table "$FIXTURES" "the table"
+# Files a hostile sender would make: no crash, the same verdicts.
+judge_table "$FIXTURES/hostile" "the hostile files"
 
 # A game kept on Windows, proved on Linux.
 mkdir -p "$WORK/replay-windows"
