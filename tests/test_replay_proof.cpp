@@ -242,7 +242,8 @@ TEST(ReplayProofTest, AFooterOrEndThatIsNotTheGamesIsRefused) {
 // one after the menu sat a while (its colours turned on): each verifies.
 TEST(ReplayProofTest, LaterGamesOfARunVerify) {
   const std::string highScores =
-      "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nwait 2000\nkey Space\nwait 1000\nkey Up\nkey Up\nkey Up\nkey Up\n";
+      "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nwait 2000\nkey Space\nwait 1000\nkey Up\nkey Up\nkey Up\nkey "
+      "Up\n";
   const std::string games =
       PastTitle + Played() + PastTitle + highScores + Played() + PastTitle + "wait 7777\n" + Played() + "close\n";
   GameRun run(games);
@@ -324,15 +325,15 @@ TEST(ReplayProofTest, EveryStartFieldAtItsExtremesIsJudgedWithoutACrash) {
   ASSERT_EQ(run.Replays.size(), 1u);
   int tried = 0;
   for (bool highest : {false, true}) {
-#define REPLAY_TRY_FIELD(Name, ...)                                                            \
-  {                                                                                            \
-    LoadedReplay e(run.Replays[0]);                                                                  \
-    SetExtreme(e.R.Start.Name, highest);                                                       \
-    const std::string path = Forged(e, run.Dir.File(#Name ".bwreplay"));                         \
-    const CommandResult v = Verify(path);                                                      \
-    ++tried;                                                                                   \
-    EXPECT_TRUE(v.Code == 0 || v.Code == 1) << #Name << ": " << v.Code << ": " << v.Output;    \
-    EXPECT_EQ(v.Output.rfind(path + ": ", 0), 0u) << #Name << ": " << v.Output;                \
+#define REPLAY_TRY_FIELD(Name, ...)                                                                \
+  {                                                                                                \
+    LoadedReplay e(run.Replays[0]);                                                                \
+    SetExtreme(e.R.Start.Name, highest);                                                           \
+    const std::string path = Forged(e, run.Dir.File(#Name ".bwreplay"));                           \
+    const CommandResult v = Verify(path);                                                          \
+    ++tried;                                                                                       \
+    EXPECT_TRUE(v.Code == 0 || v.Code == 1) << #Name << ": " << v.Code << ": " << v.Output;        \
+    EXPECT_EQ(v.Output.rfind(path + ": ", 0), 0u) << #Name << ": " << v.Output;                    \
     EXPECT_EQ(std::count(v.Output.begin(), v.Output.end(), '\n'), 1) << #Name << ": " << v.Output; \
   }
     REPLAY_START_FIELDS(REPLAY_TRY_FIELD)

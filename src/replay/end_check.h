@@ -15,6 +15,4 @@ constexpr uint32_t CheckpointTicks = 18;
 bool CheckReplayEnd(const Replay& replay, char* why, size_t room);
 // A format-1 replay left unfinished took its last checkpoint in the middle
 // of a tick and its footer there: neither can be held against the game.
-inline bool LastCheckpointComparable(const Replay& replay) {
-  return replay.Footer.Finished || replay.Format >= 2;
-}
+inline bool LastCheckpointComparable(const Replay& replay) { return replay.Footer.Finished || replay.Format >= 2; }

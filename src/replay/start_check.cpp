@@ -43,8 +43,7 @@ bool WallsAreAGames(const StartWell& cells, char* why, size_t room) {
   const uint8_t wall = cells[0][1];
   auto same = [&](int c, int r) {
     if (cells[c][r] == wall) return true;
-    std::snprintf(why, room, "Playfield column %d row %d is %d, a game's walls are all 0 or all 1", c, r,
-                  cells[c][r]);
+    std::snprintf(why, room, "Playfield column %d row %d is %d, a game's walls are all 0 or all 1", c, r, cells[c][r]);
     return false;
   };
   for (int c = 1; c <= 10; ++c)
@@ -98,7 +97,7 @@ bool FieldInRange(const char* name, const T& v, StartClass c, StartRule rule, lo
 }
 
 bool FreeAndCarriedInRange(const ReplayStart& s, char* why, size_t room) {
-#define REPLAY_RANGE_FIELD(Name, Type, Game, Class, Rule, Lowest, Highest)                                   \
+#define REPLAY_RANGE_FIELD(Name, Type, Game, Class, Rule, Lowest, Highest) \
   if (!FieldInRange(#Name, s.Name, StartClass::Class, StartRule::Rule, Lowest, Highest, why, room)) return false;
   REPLAY_START_FIELDS(REPLAY_RANGE_FIELD)
 #undef REPLAY_RANGE_FIELD
@@ -139,7 +138,7 @@ void RunStartPath(const ReplayStart& file) {
 // ---- Field by field ----------------------------------------------------------------
 
 template <class T>
-  requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 bool Same(const char* name, const T& game, const T& file, char* why, size_t room) {
   if (game == file) return true;
   std::snprintf(why, room, "%s is %lld, a game starts at %lld", name, (long long)file, (long long)game);
@@ -183,8 +182,8 @@ bool Same(const char* name, const StartNumberText& game, const StartNumberText& 
 bool Same(const char* name, const StartPalette& game, const StartPalette& file, char* why, size_t room) {
   for (int i = 0; i < 256; ++i)
     if (game[i][0] != file[i][0] || game[i][1] != file[i][1] || game[i][2] != file[i][2]) {
-      std::snprintf(why, room, "%s entry %d is %d %d %d, a game starts with %d %d %d", name, i, file[i][0],
-                    file[i][1], file[i][2], game[i][0], game[i][1], game[i][2]);
+      std::snprintf(why, room, "%s entry %d is %d %d %d, a game starts with %d %d %d", name, i, file[i][0], file[i][1],
+                    file[i][2], game[i][0], game[i][1], game[i][2]);
       return false;
     }
   return true;
