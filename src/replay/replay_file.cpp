@@ -10,8 +10,7 @@
 
 namespace {
 
-// Format 1's header; format 2 adds its checksum after it.
-constexpr size_t HeaderBytes = 28;
+// Format 1's header is 28 bytes; format 2 adds its checksum after them.
 constexpr size_t ChecksumAt = 28, ChecksummedHeaderBytes = 32;
 // Each event begins with its kind; all but a gap then give the passes since
 // the event before, in 16 bits. A gap moves the pass count on further.
