@@ -8,13 +8,14 @@
 
 #include "fuzz_support.h"
 #include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "replay/playback.h"
 
 namespace {
 
 // Virtual time a game may take before it is cut short: far past any game of
-// the fixtures, and still a few seconds under the sanitizers for one that
-// a file keeps paused for days.
+// the fixtures (10:42 of play takes 0.2 s in this build), so a file that
+// claims days of play costs seconds, not hours.
 constexpr int64_t LongestPlayMs = 2LL * 60 * 60 * 1000;
 
 }  // namespace
@@ -35,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VerifyReplays(&path, 1, false);
   } catch (const ProgramEnded&) {
   } catch (const ScriptEnded&) {
+    // Cut short in the middle of the game: the next file starts clean.
+    StopPlayback();
   }
   return 0;
 }
