@@ -20,14 +20,15 @@ BOX_TITLE="blockwell: settings"
 # of the server's windows names it.
 box_up() { xwininfo -root -tree 2>/dev/null | grep -qF "\"$BOX_TITLE\""; }
 
-# Waits for the started program (GAME_PID) to end by itself, failing when a
-# settings box shows meanwhile; its code in CODE ("" when it was ended).
+# Waits up to TENTHS tenths of a second for the started program (GAME_PID)
+# to end, failing when it does not and, with "box", when a settings box
+# shows meanwhile; its exit code in CODE ("" when it had to be ended).
 CODE=""
-end_without_a_box() {
-  local label=$1
+wait_for_the_end() {
+  local label=$1 tenths=$2 watch=${3:-}
   CODE=""
-  for _ in $(seq $((200 * EMULATOR_PATIENCE))); do
-    if box_up; then
+  for _ in $(seq "$tenths"); do
+    if [ "$watch" = box ] && box_up; then
       fail "$label: a settings box showed"
       break
     fi
@@ -35,7 +36,7 @@ end_without_a_box() {
     sleep 0.1
   done
   if kill -0 "$GAME_PID" 2>/dev/null; then
-    fail "$label: still running"
+    fail "$label: still running after $((tenths / 10)) s"
     kill -KILL "$GAME_PID" 2>/dev/null
     wait "$GAME_PID" 2>/dev/null
   else
@@ -82,7 +83,7 @@ while read -r label settings replays want; do
   (cd "$WORK/run" && exec "${EMULATOR[@]}" "$GAME" "${args[@]}" --verify "${files[@]}" </dev/null \
     >"$WORK/verify.out" 2>"$WORK/verify.err") &
   GAME_PID=$!
-  end_without_a_box "$label"
+  wait_for_the_end "$label" $((200 * EMULATOR_PATIENCE)) box
   [ "$CODE" = "$want" ] || fail "$label: exit code ${CODE:-none}, not $want"
   (cd "$WORK/run" && "${EMULATOR[@]}" "$BUILD_DIR/blockwell-script" --verify "${files[@]}" >"$WORK/want.out" 2>/dev/null)
   cmp -s "$WORK/verify.out" "$WORK/want.out" ||
@@ -117,7 +118,7 @@ done
 if [ -n "$WINDOW" ]; then
   xdotool key --window "$WINDOW" Escape
   xdotool keyup Escape
-  end_without_a_box watch
+  wait_for_the_end watch $((200 * EMULATOR_PATIENCE)) box
   [ "$CODE" = 0 ] || fail "watch: Esc left with exit code ${CODE:-none}, not 0"
 else
   fail "watch: no window"
@@ -148,18 +149,9 @@ for signal in TERM INT HUP QUIT; do
   fi
   sleep 0.3
   kill "-$signal" "$GAME_PID"
-  for _ in $(seq $((50 * EMULATOR_PATIENCE))); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$GAME_PID" 2>/dev/null; then
-    fail "SIG$signal: still running 5 s after the signal with the box up"
-    kill -KILL "$GAME_PID" 2>/dev/null
-  fi
-  wait "$GAME_PID"
-  code=$?
-  GAME_PID=""
-  [ "$code" = 1 ] || fail "SIG$signal: exit code $code, not 1 (the way out)"
+  # Soon: a box that held the signal off would wait for ever.
+  wait_for_the_end "SIG$signal, the box up" $((50 * EMULATOR_PATIENCE))
+  [ -z "$CODE" ] || [ "$CODE" = 1 ] || fail "SIG$signal: exit code $CODE, not 1 (the way out)"
   sleep 0.2
   box_up && fail "SIG$signal: the box stayed up after the game ended"
 done
