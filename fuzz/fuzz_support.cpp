@@ -5,15 +5,32 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <unistd.h>
 
+namespace {
+
+std::string Scratch;
+
+void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(Scratch, ignored);
+}
+
+}  // namespace
+
 void EnterScratchFolder() {
-  static bool made = false;
-  if (made) return;
+  if (!Scratch.empty()) return;
   SetWayOut(LeaveProgram);
-  char pattern[] = "/tmp/blockwell-fuzz-XXXXXX";
-  if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
-  made = true;
+  // Under TMPDIR when it is set: fuzz/run.sh points it into a folder of its
+  // own, which it removes at its end, whatever became of the targets.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/blockwell-fuzz-XXXXXX";
+  if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
+  Scratch = pattern;
+  std::atexit(RemoveScratch);
 }
 
 void WriteWholeFile(const char* name, const uint8_t* data, size_t size) {

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// Moves into a scratch folder of this process, made on the first call.
+// Moves into a scratch folder of this process, made on the first call (in
+// TMPDIR, when set) and removed when the process ends by exit.
 void EnterScratchFolder();
 void WriteWholeFile(const char* name, const uint8_t* data, size_t size);
 void WriteBlankHighScores();

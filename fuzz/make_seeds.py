@@ -49,3 +49,23 @@ write("module", "tiny.mod", title + samples + orders + b"M.K." + bytes(pattern) 
 write("program", "start_a_game", bytes([0x40, 0, 0x40, 0, 0x60, 4, 0x20, 5, 0x20, 6, 0x20, 2, 0xC0, 0]))
 write("program", "menu_entries", bytes([0x40, 0, 0x20, 20, 0x20, 0, 0x20, 21, 0x20, 0, 0x20, 20, 0x20, 0]))
 write("program", "exit", bytes([0x40, 0, 0x20, 20, 0x20, 0]))
+
+# Replays to play back: the fixtures of real play, and the start fields that
+# crashed playback when a file put them out of the game's range (each a
+# regression case too). The start begins at offset 28: the seed, the clock's
+# four bytes, then the i16 fields in the order of docs/replay-format.md.
+fixtures = os.path.join(here, "..", "tests", "fixtures", "replays")
+for name in ("drops", "level-time", "long", "ten-minutes"):
+    with open(os.path.join(fixtures, name + ".bwreplay"), "rb") as f:
+        write("playback", name + ".bwreplay", f.read())
+with open(os.path.join(fixtures, "drops.bwreplay"), "rb") as f:
+    drops = f.read()
+out_of_range = {"block-style": 36, "tile-style": 38, "next-piece": 68, "piece-kind": 102, "piece-rotation": 104}
+for field, offset in out_of_range.items():
+    for value in (32767, -32768):
+        edited = drops[:offset] + struct.pack("<h", value) + drops[offset + 2:]
+        write("playback", "%s-%d" % (field, value), edited)
+        path = os.path.join(here, "regressions", "playback")
+        os.makedirs(path, exist_ok=True)
+        with open(os.path.join(path, "%s-%d" % (field, value)), "wb") as f:
+            f.write(edited)

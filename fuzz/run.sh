@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang and runs each one: first over its
 # regression cases (every finding is kept there), then from its seed corpus
 # for SECONDS (default 30) with WORKERS processes each (default 1), for the
-# TARGETS named (default all five). Prints the executions each target
+# TARGETS named (default all six). Prints the executions each target
 # survived with no finding.
 #   fuzz/run.sh                    # the bounded run of ./test.sh
 #   fuzz/run.sh 1800 8             # a longer run
@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 workers=${2:-1}
-targets=${3:-high_scores module program replay settings}
+targets=${3:-high_scores module playback program replay settings}
 root=$(pwd)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DBLOCKWELL_FUZZ=ON >/dev/null
 fuzz_targets=()
@@ -20,7 +20,11 @@ cmake --build build-fuzz -j "$(nproc)" --target "${fuzz_targets[@]}" >/dev/null
 
 work=$(mktemp -d /tmp/blockwell-fuzz-run-XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# The targets' scratch folders (and libFuzzer's own) go in there too, so
+# that none outlives the run, not even one of a target that crashed.
+export TMPDIR="$work"
 status=0
+
 for target in $targets; do
   binary="$root/build-fuzz/fuzz_$target"
   cases=("$root/fuzz/regressions/$target"/*)

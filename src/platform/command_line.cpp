@@ -38,10 +38,17 @@ CommandLine Faulty(CommandLine line, std::string fault) {
 CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base) {
   CommandLine line = std::move(base);
   line.Action = CommandLineAction::Run;
-  bool help = false, version = false;
+  bool help = false, version = false, optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] ? argv[i] : "";
-    if (arg == "--help") {
+    if (optionsEnded || arg.substr(0, 1) != "-") {
+      // A file's name may begin with "-" after "--": it is taken as it is.
+      if (line.Action != CommandLineAction::Watch && line.Action != CommandLineAction::Verify)
+        return Faulty(line, "unexpected argument '" + Shown(arg) + "'");
+      line.Files.emplace_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help") {
       help = true;
     } else if (arg == "--version") {
       version = true;
@@ -96,12 +103,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base
       }
       if (value.empty()) return Faulty(line, "--settings needs a file");
       line.SettingsFile = std::string(value);
-    } else if (arg.substr(0, 1) == "-") {
-      return Faulty(line, "unknown option '" + Shown(arg) + "'");
-    } else if (line.Action == CommandLineAction::Watch || line.Action == CommandLineAction::Verify) {
-      line.Files.emplace_back(arg);
     } else {
-      return Faulty(line, "unexpected argument '" + Shown(arg) + "'");
+      return Faulty(line, "unknown option '" + Shown(arg) + "'");
     }
   }
   if ((line.Action == CommandLineAction::Watch || line.Action == CommandLineAction::Verify) && line.Files.empty())
@@ -118,8 +121,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base
 
 std::string CommandLineUsage() {
   return "Usage: blockwell [OPTION]...\n"
-         "       blockwell --watch FILE...\n"
-         "       blockwell --verify [--json] FILE...\n"
+         "       blockwell --watch [--] FILE...\n"
+         "       blockwell --verify [--json] [--] FILE...\n"
          "A falling-blocks puzzle game in the manner of a VGA game.\n"
          "\n"
          "  --fullscreen              start in full screen (Alt+Enter turns it off)\n"
@@ -140,6 +143,8 @@ std::string CommandLineUsage() {
          "                            say of each whether it is what was recorded\n"
          "  --json                    with --verify: the verdicts as JSON, a line each\n"
          "  --pause-at TICK           with --watch: pause at that timer tick (18 a second)\n"
+         "  --                        the options end: what follows is files, even a\n"
+         "                            name that begins with -\n"
          "  --help                    show this and exit\n"
          "  --version                 show the version and exit\n";
 }

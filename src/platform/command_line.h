@@ -43,7 +43,8 @@ struct CommandLine {
 // Reads argv[1..argc-1] over base (what the settings file says, where it
 // says it). Later switches win over earlier ones (--window after
 // --fullscreen opens a window); --help and --version win over the rest;
-// the first fault ends the reading.
+// the first fault ends the reading. "--" ends the options: every argument
+// after it is a replay file, whatever it begins with.
 CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base = {});
 
 std::string CommandLineUsage();

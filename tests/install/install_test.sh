@@ -79,5 +79,14 @@ case $verdict in
   "$WORK/mine/game.bwreplay: score "*": verified") ;;
   *) fail "--verify through the launcher said: $verdict" ;;
 esac
+# After "--" a name that begins with "-" is a replay too, found from there.
+cp "$WORK/mine/game.bwreplay" "$WORK/mine/-x.bwreplay"
+verdict=$(cd "$WORK/mine" && env -i PATH="/usr/bin:/bin" HOME="$WORK/home" "$PREFIX/bin/blockwell" --verify -- -x.bwreplay 2>&1)
+code=$?
+[ "$code" = 0 ] || fail "--verify -- -x.bwreplay through the launcher ended with $code: $verdict"
+case $verdict in
+  "$WORK/mine/-x.bwreplay: score "*": verified") ;;
+  *) fail "--verify -- -x.bwreplay through the launcher said: $verdict" ;;
+esac
 
 finish

@@ -103,6 +103,51 @@ TEST(CommandLineTest, HelpVersionAndFaultsEndTheProgramBeforeItStarts) {
   }
 }
 
+struct FilesCase {
+  std::vector<const char*> Args;
+  CommandLineAction Action;
+  std::vector<std::string> Files;  // for Watch and Verify
+  const char* Fault;               // a part of the fault, for Fault
+};
+
+// "--" ends the options: what follows is files, so a replay named like an
+// option can be watched and verified; before it such a name is an option.
+TEST(CommandLineTest, TwoDashesEndTheOptionsAndEveryArgumentAfterIsAFile) {
+  using A = CommandLineAction;
+  // clang-format off
+  const FilesCase cases[] = {
+      {{"--verify", "--", "-x.bwreplay"}, A::Verify, {"-x.bwreplay"}, ""},
+      {{"--watch", "--", "-x.bwreplay"}, A::Watch, {"-x.bwreplay"}, ""},
+      {{"--verify", "--json", "a", "--", "--json", "-", "--", ""}, A::Verify, {"a", "--json", "-", "--", ""}, ""},
+      {{"--verify", "--", "--help"}, A::Verify, {"--help"}, ""},
+      {{"--verify", "--", "--version"}, A::Verify, {"--version"}, ""},
+      {{"--verify", "--", "--watch"}, A::Verify, {"--watch"}, ""},
+      {{"--", "--verify", "a"}, A::Fault, {}, "unexpected argument '--verify'"},
+      {{"--verify", "-x.bwreplay"}, A::Fault, {}, "unknown option '-x.bwreplay'"},
+      {{"--verify", "--"}, A::Fault, {}, "--verify needs at least one replay file"},
+      {{"--watch", "--", "a", "--pause-at", "5"}, A::Watch, {"a", "--pause-at", "5"}, ""},
+      {{"--"}, A::Run, {}, ""},
+      {{"--", "-f"}, A::Fault, {}, "unexpected argument '-f'"},
+  };
+  // clang-format on
+  for (const FilesCase& c : cases) {
+    const CommandLine line = Parse(c.Args);
+    std::string shown;
+    for (const char* a : c.Args) shown += std::string(a) + " ";
+    ASSERT_EQ(line.Action, c.Action) << shown << line.Fault;
+    if (c.Action == A::Fault) {
+      EXPECT_NE(line.Fault.find(c.Fault), std::string::npos) << shown << ": " << line.Fault;
+    } else {
+      EXPECT_EQ(line.Files, c.Files) << shown;
+    }
+  }
+  // An option after "--" sets nothing.
+  const CommandLine line = Parse({"--verify", "--", "--json", "--fullscreen", "--settings", "s.ini"});
+  EXPECT_FALSE(line.Json);
+  EXPECT_FALSE(line.FullScreen);
+  EXPECT_EQ(line.SettingsFile, "");
+}
+
 TEST(CommandLineTest, ALongFaultyArgumentIsShownShortened) {
   const std::string longArg = "--" + std::string(5000, 'x');
   const CommandLine line = Parse({longArg.c_str()});
@@ -130,7 +175,7 @@ TEST(CommandLineTest, TheVersionIsTheProjects) {
 TEST(CommandLineTest, TheUsageNamesEveryOption) {
   const std::string usage = CommandLineUsage();
   for (const char* option : {"--help", "--version", "--fullscreen", "--window", "--sound-device N", "--sound-device=N",
-                             "--no-pause-when-inactive"})
+                             "--no-pause-when-inactive", "--verify [--json] [--] FILE", "\n  --  "})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

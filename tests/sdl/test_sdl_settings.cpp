@@ -120,6 +120,14 @@ TEST_F(SettingsOnDisk, AMissingFileIsMadeOnceWithEverySettingAtItsDefault) {
   ReadSettingsFile(Dir + "/no/such/folder.ini", false, said);
   EXPECT_NE(access((Dir + "/no").c_str(), F_OK), 0);
   EXPECT_TRUE(said.empty());
+
+  // Asked to make nothing (replays watched or verified): neither file nor folder.
+  const std::string unmade = Dir + "/unmade/blockwell/blockwell.ini";
+  EXPECT_TRUE(Default(ReadSettingsFile(unmade, true, said, false)));
+  ReadSettingsFile(Dir + "/unnamed.ini", false, said, false);
+  EXPECT_NE(access((Dir + "/unmade").c_str(), F_OK), 0);
+  EXPECT_NE(access((Dir + "/unnamed.ini").c_str(), F_OK), 0);
+  EXPECT_TRUE(said.empty());
 }
 
 TEST_F(SettingsOnDisk, ADamagedStateFileGivesNothing) {

@@ -37,3 +37,28 @@ elif ! verdict=$("$NATIVE/blockwell-script" --verify "$kept"); then
 else
   pass "replays: a game kept on Windows verifies on Linux"
 fi
+
+# "--" ends the options: a replay named like one verifies with both. The
+# game's --verify with a settings line it cannot take, standard error a
+# file: the verdict and the line, no box waited on, no state kept.
+mkdir -p "$WORK/dashes"
+cp "$FIXTURES/drops.bwreplay" "$WORK/dashes/-x.bwreplay"
+printf 'picture = sharp\r\n' >"$WORK/dashes/bad.ini"
+want="-x.bwreplay: score 0, lines 0, level 0, time 0:09, name CY: verified"
+for program in blockwell.exe blockwell-script.exe; do
+  got=$(cd "$WORK/dashes" && timeout 120 wine "$WIN/$program" --verify -- -x.bwreplay </dev/null 2>&1 | tr -d '\r')
+  if [ "$got" = "$want" ]; then
+    pass "replays: $program --verify -- -x.bwreplay"
+  else
+    fail "replays: $program --verify -- -x.bwreplay: $got"
+  fi
+done
+(cd "$WORK/dashes" && timeout 120 wine "$WIN/blockwell.exe" --settings bad.ini --verify -- -x.bwreplay </dev/null \
+  >out.log 2>err.log)
+code=$?
+if [ "$code" = 0 ] && [ "$(tr -d '\r' <"$WORK/dashes/out.log")" = "$want" ] &&
+  grep -q "bad.ini:1: picture takes smooth or pixels, not 'sharp'" "$WORK/dashes/err.log" && [ ! -e "$WORK/dashes/bad.state" ]; then
+  pass "replays: --verify with a settings line it cannot take says it on stderr, verifies, keeps no state"
+else
+  fail "replays: --verify with a bad settings line: exit code $code, $(cat "$WORK/dashes/out.log" "$WORK/dashes/err.log" | tr -d '\r' | head -3)"
+fi

@@ -1,5 +1,7 @@
 // Errors a desktop player sees: SDL's simple message box, which needs no
 // window of the game's and opens before or after it.
+#include "platform/sdl/sdl_message_box.h"
+
 #include <SDL.h>
 
 #include <string>
@@ -10,6 +12,8 @@
 #include "platform/terminal.h"
 
 namespace {
+
+bool NoBoxes = false;
 
 // The X11 box draws every line as it is, however wide, so the text is
 // broken at spaces before it is shown.
@@ -66,7 +70,7 @@ int ShowBox(void* data) {
 // meanwhile is seen: it closes the box, and the caller goes on to its end.
 void ShowUntilAnsweredOrInterrupted(Uint32 kind, const char* title, const char* text) {
   // At a terminal the player has read it there already.
-  if (TerminalShowsErrors()) return;
+  if (NoBoxes || TerminalShowsErrors()) return;
   Box* box = new Box{kind, title, BrokenIntoLines(text), SDL_CreateSemaphore(0)};
   WatchBoxProcesses(true);
   SDL_Thread* thread = box->Done ? SDL_CreateThread(ShowBox, "message box", box) : nullptr;
@@ -95,6 +99,8 @@ void ShowUntilAnsweredOrInterrupted(Uint32 kind, const char* title, const char* 
 }
 
 }  // namespace
+
+void ShowNoMessageBoxes() { NoBoxes = true; }
 
 void ShowErrorMessage(const char* title, const char* text) {
   ShowUntilAnsweredOrInterrupted(SDL_MESSAGEBOX_ERROR, title, text);

@@ -19,12 +19,17 @@
 #include "platform/terminal.h"
 #include "platform/text_answer.h"
 
-void StartPlatform() {
-  StartTrace();
+void CatchInterruptsFirst() {
   // SDL would turn SIGINT into a quit event only once its events are up;
   // the interrupts are caught here instead, from the first moment.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   CatchInterrupts();
+}
+
+void StartPlatform() {
+  StartTrace();
+  // Again is the same: the window tests start the platform without main.
+  CatchInterruptsFirst();
 }
 
 namespace {

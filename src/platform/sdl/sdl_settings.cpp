@@ -33,7 +33,7 @@ const char* WhyNotRead(WholeFile result) {
 
 }  // namespace
 
-Settings ReadSettingsFile(const std::string& file, bool usualPlace, std::vector<std::string>& said) {
+Settings ReadSettingsFile(const std::string& file, bool usualPlace, std::vector<std::string>& said, bool make) {
   Settings settings;
   void* data = nullptr;
   size_t size = 0;
@@ -51,6 +51,7 @@ Settings ReadSettingsFile(const std::string& file, bool usualPlace, std::vector<
                    "; every setting keeps its default");
     return settings;
   }
+  if (!make) return settings;
   std::string why;
   if (usualPlace && !MakeSettingsFolder(file, why)) {
     std::fprintf(stderr, "blockwell: no settings file made: %s\n", why.c_str());
@@ -107,16 +108,18 @@ CommandLine TakeSettings(const CommandLine& line, int argc, const char* const* a
   std::vector<std::string> said;
   std::string file = line.SettingsFile, why;
   const bool usualPlace = file.empty();
+  // Replays are watched and verified by scripts too, which leave no files.
+  const bool keep = line.Action != CommandLineAction::Watch && line.Action != CommandLineAction::Verify;
   if (usualPlace) file = SystemSettingsFile(why);
   Settings settings;
   RememberedState state;
   if (file.empty()) {
     std::fprintf(stderr, "blockwell: no settings are read or kept: %s\n", why.c_str());
   } else {
-    settings = ReadSettingsFile(file, usualPlace, said);
+    settings = ReadSettingsFile(file, usualPlace, said, keep);
     const std::string stateFile = StateFileFor(file);
     if (!line.Fresh) state = ReadStateFile(stateFile);
-    StartRemembered(stateFile, state);
+    if (keep) StartRemembered(stateFile, state);
   }
   Say(said);
 

@@ -17,13 +17,15 @@
 // what they start with: the keys and buttons bound, the music's volume,
 // the picture, the window's size. Returns the command line read again
 // over the settings, so that an option given wins over the file, and the
-// file's fullscreen over what Alt+Enter left.
+// file's fullscreen over what Alt+Enter left. Watching or verifying replays
+// reads both files and writes neither: no settings file is made and nothing
+// is remembered for the next run.
 CommandLine TakeSettings(const CommandLine& line, int argc, const char* const* argv);
 
 // The two files on their own, for checks. The settings in file, with each
-// line said that could not be taken; where there is no file one is made,
-// every setting at its default (with its folder, in the system's own
-// place). The state in file: nothing when it is missing, and nothing but a
-// line on standard error when it is damaged.
-Settings ReadSettingsFile(const std::string& file, bool usualPlace, std::vector<std::string>& said);
+// line said that could not be taken; where there is no file one is made
+// (unless make is false), every setting at its default (with its folder, in
+// the system's own place). The state in file: nothing when it is missing,
+// and nothing but a line on standard error when it is damaged.
+Settings ReadSettingsFile(const std::string& file, bool usualPlace, std::vector<std::string>& said, bool make = true);
 RememberedState ReadStateFile(const std::string& file);

@@ -15,20 +15,32 @@
 
 namespace {
 
-// blockwell-script --verify [--json] FILE...: the replays' verdicts, as the
-// game's own --verify gives them, on the headless machine.
+constexpr const char* Usage =
+    "usage: blockwell-script SCRIPT\n"
+    "       blockwell-script --verify [--json] [--snap-at TICK FILE.png] [--] FILE...\n";
+
+// blockwell-script --verify [--json] [--] FILE...: the replays' verdicts, as
+// the game's own --verify gives them, on the headless machine.
 int Verify(int argc, char** argv) {
-  // --snap-at TICK FILE.png (the tests' own): the picture at that tick.
+  // --snap-at TICK FILE.png (the tests' own): the picture at that tick. Only
+  // among the options: after "--" it is a file's name like any other.
   std::vector<char*> args(argv, argv + argc);
-  for (size_t i = 1; i + 2 < args.size(); ++i) {
+  for (size_t i = 1; i < args.size() && std::string(args[i]) != "--"; ++i) {
     if (std::string(args[i]) != "--snap-at") continue;
-    SnapPlaybackAt(std::atol(args[i + 1]), args[i + 2]);
+    char* end = nullptr;
+    const long tick = i + 2 < args.size() ? std::strtol(args[i + 1], &end, 10) : 0;
+    if (tick < 1 || *end) {
+      std::fprintf(stderr, "blockwell-script: --snap-at takes a timer tick, 1 or more, and a file\n%s", Usage);
+      return 64;
+    }
+    SnapPlaybackAt(tick, args[i + 2]);
     args.erase(args.begin() + long(i), args.begin() + long(i) + 3);
     break;
   }
   const CommandLine line = ParseCommandLine(int(args.size()), args.data());
   if (line.Action != CommandLineAction::Verify) {
-    std::fprintf(stderr, "usage: blockwell-script --verify [--json] FILE...\n");
+    if (line.Action == CommandLineAction::Fault) std::fprintf(stderr, "blockwell-script: %s\n", line.Fault.c_str());
+    std::fputs(Usage, stderr);
     return 64;
   }
   std::vector<const char*> files;
@@ -45,7 +57,7 @@ int Verify(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--verify") return Verify(argc, argv);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: blockwell-script SCRIPT\n       blockwell-script --verify [--json] FILE...\n");
+    std::fputs(Usage, stderr);
     return 64;
   }
   std::ifstream in(argv[1]);

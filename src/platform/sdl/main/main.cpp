@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_process.h"
 #include "platform/sdl/sdl_settings.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
+  CatchInterruptsFirst();
   const CommandLine line = ParseCommandLine(argc, argv);
   const bool replays = line.Action == CommandLineAction::Watch || line.Action == CommandLineAction::Verify;
   if (line.Action != CommandLineAction::Run && !replays) {
@@ -17,6 +19,9 @@ int main(int argc, char** argv) {
     std::fputs(end.Err.c_str(), stderr);
     return end.Code;
   }
+  // Replays are watched and verified from scripts as well, where a box
+  // would wait for somebody who is not there.
+  if (replays) ShowNoMessageBoxes();
   TakeCommandLine(TakeSettings(line, argc, argv));
   StartPlatform();
   if (!replays) BlockwellMain();
