@@ -29,5 +29,14 @@ for program in blockwell blockwell-script; do
   [ "$out" = "$(cat verdicts.txt)" ] || fail "$program: the hostile files' verdicts differ from hostile/verdicts.txt:
 $(diff <(echo "$out") verdicts.txt)"
 done
+# Every file the playback fuzzer ever found: judged with a verdict line, no
+# crash (an exit code of 128 or more is a signal).
+for case in "$SOURCE_DIR"/fuzz/regressions/playback/*; do
+  [ "$(basename "$case")" = .keep ] && continue
+  out=$("${EMULATOR[@]}" "$BUILD_DIR/blockwell-script" --verify -- "$case" </dev/null 2>&1)
+  code=$?
+  [ "$code" -lt 128 ] && [ "${out#"$case": }" != "$out" ] ||
+    fail "the fuzzer's case $(basename "$case"): exit code $code: $out"
+done
 [ "$status" = 0 ] && echo "$NAME: $(echo "$files" | wc -w) replays verified, $(echo "$hostile" | wc -w) hostile ones judged"
 finish
