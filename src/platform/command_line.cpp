@@ -27,6 +27,24 @@ std::string Shown(std::string_view argument) {
   return shown;
 }
 
+// --at's value: a timer tick, or a time of play as M:SS, which opens at the
+// first tick at or after it (55 ms a tick). -1 when it is neither.
+long AtTickOf(std::string_view value) {
+  constexpr long MostTicks = 10000000;
+  const size_t colon = value.find(':');
+  const std::string_view whole = value.substr(0, colon);
+  if (whole.empty() || whole.size() > 8 || whole.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+  const long first = std::strtol(std::string(whole).c_str(), nullptr, 10);
+  if (colon == std::string_view::npos) return first <= MostTicks ? first : -1;
+  const std::string_view seconds = value.substr(colon + 1);
+  if (seconds.size() != 2 || seconds.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+  const long s = std::strtol(std::string(seconds).c_str(), nullptr, 10);
+  if (s > 59) return -1;
+  const long millis = (first * 60 + s) * 1000;
+  const long tick = (millis + 54) / 55;
+  return tick <= MostTicks ? tick : -1;
+}
+
 CommandLine Faulty(CommandLine line, std::string fault) {
   line.Action = CommandLineAction::Fault;
   line.Fault = std::move(fault);
@@ -79,6 +97,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base
       if (text.empty() || *end || tick < 1 || tick > 10000000)
         return Faulty(line, "--pause-at takes a timer tick, 1 or more");
       line.PauseAtTick = tick;
+    } else if (arg == "--at" || arg.substr(0, 5) == "--at=") {
+      std::string_view value;
+      if (arg.size() > 4)
+        value = arg.substr(5);
+      else if (i + 1 < argc && argv[i + 1])
+        value = argv[++i];
+      const long tick = AtTickOf(value);
+      if (tick < 0) return Faulty(line, "--at takes a time of play, M:SS, or a timer tick");
+      line.AtTick = tick;
     } else if (arg == "--sound-device" || arg.substr(0, 15) == "--sound-device=") {
       std::string_view value;
       if (arg.size() > 14) {
@@ -112,6 +139,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base
                             " needs at least one replay file");
   if (line.Json && line.Action != CommandLineAction::Verify) return Faulty(line, "--json goes with --verify");
   if (line.PauseAtTick && line.Action != CommandLineAction::Watch) return Faulty(line, "--pause-at goes with --watch");
+  if (line.AtTick >= 0 && line.Action != CommandLineAction::Watch) return Faulty(line, "--at goes with --watch");
+  if (line.AtTick >= 0 && line.PauseAtTick) return Faulty(line, "--at and --pause-at cannot go together");
   if (help)
     line.Action = CommandLineAction::Help;
   else if (version)
@@ -121,7 +150,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base
 
 std::string CommandLineUsage() {
   return "Usage: blockwell [OPTION]...\n"
-         "       blockwell --watch [--] FILE...\n"
+         "       blockwell --watch [--at M:SS] [--] FILE...\n"
          "       blockwell --verify [--json] [--] FILE...\n"
          "A falling-blocks puzzle game in the manner of a VGA game.\n"
          "\n"
@@ -138,11 +167,14 @@ std::string CommandLineUsage() {
          "                            and start level, not those the last run left\n"
          "  --no-replays              keep no replay of the games played\n"
          "  --watch FILE...           play replays in the window: Right faster, Left\n"
-         "                            slower, Space pause, . a tick on, Esc leave\n"
+         "                            slower, Space pause, . a tick on and , a tick\n"
+         "                            back while paused, PgUp/PgDn ten seconds back/on,\n"
+         "                            Home the start, End the last tick, Esc leave\n"
          "  --verify FILE...          play replays to their end as fast as it goes and\n"
          "                            say of each whether it is what was recorded\n"
          "  --json                    with --verify: the verdicts as JSON, a line each\n"
          "  --pause-at TICK           with --watch: pause at that timer tick (18 a second)\n"
+         "  --at M:SS, --at TICK      with --watch: open each replay there, paused\n"
          "  --                        the options end: what follows is files, even a\n"
          "                            name that begins with -\n"
          "  --help                    show this and exit\n"

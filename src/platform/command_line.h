@@ -32,6 +32,8 @@ struct CommandLine {
   bool Json = false;
   // The watched replay pauses at this timer tick (--pause-at); 0 for none.
   long PauseAtTick = 0;
+  // The watched replay opens there, paused (--at); -1 at its start.
+  long AtTick = -1;
   // The settings file named (--settings), "" for the system's own place.
   std::string SettingsFile;
   // Start from the game's first values, not those the last run left (--fresh).

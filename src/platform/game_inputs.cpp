@@ -1,5 +1,7 @@
 #include "platform/game_inputs.h"
 
+#include <climits>
+
 #include "platform/machine.h"
 
 namespace {
@@ -34,6 +36,17 @@ constexpr int SpeedCount = int(sizeof Speeds / sizeof Speeds[0]);
 int Speed = 0;
 bool Paused = false;
 uint32_t PauseAtPass = 0;  // a tick on while paused: paused again here
+// A seek: the game is played again from its start, with nothing shown and
+// no waits, up to SeekPass, and paused there. The watcher's keys are left
+// in the buffer meanwhile and dropped when it lands.
+bool Seeking = false;
+uint32_t SeekPass = 0;
+// A seek asked for from outside the key buffer (the page's timeline),
+// taken at the next look at the watcher's keys.
+bool SeekAsked = false;
+long AskedTick = 0;
+// PgUp and PgDn: ten seconds of 55 ms ticks.
+constexpr long SeekStepTicks = 182;
 
 void Append(const InputEvent& e) {
   if (!Logging) return;
@@ -61,22 +74,55 @@ bool SameSecond(const ClockReading& a, const ClockReading& b) {
 #endif
 }
 
+// The timer tick the game has come to: tick N comes in the last of its
+// thousand passes, N * 1000 - 1.
+long TickNow() { return long((Passes + 1) / PassesPerTick); }
+
+[[noreturn]] void Seek(long tick) {
+  SeekAsked = false;
+  AskedTick = tick;
+  Stop(PlaybackEnd::Seek);
+}
+
 // The watcher's keys, which never reach the game while it plays back.
 void Steer(uint8_t key, uint8_t scan) {
   if (key == KeyEsc) Stop(PlaybackEnd::Left);
   if (key == ' ') Paused = !Paused;
   if (key == '.' && Paused) {
     Paused = false;
-    PauseAtPass = (Passes / PassesPerTick + 1) * PassesPerTick;
+    PauseAtPass = uint32_t(TickNow() + 1) * PassesPerTick - 1;
   }
-  if (key == 0 && (scan == ScanRight || scan == ScanLeft)) {
+  if (key == ',' && Paused) Seek(TickNow() - 1);
+  if (key != 0) return;
+  if (scan == ScanRight || scan == ScanLeft) {
     Speed = scan == ScanRight ? (Speed + 1 < SpeedCount ? Speed + 1 : Speed) : (Speed > 0 ? Speed - 1 : 0);
     MachineSetTimeScale(Speeds[Speed]);
   }
+  if (scan == ScanPageUp) Seek(TickNow() - SeekStepTicks);
+  if (scan == ScanPageDown) Seek(TickNow() + SeekStepTicks);
+  if (scan == ScanHome) Seek(0);
+  // The replay's player clamps it to the last tick.
+  if (scan == ScanEnd) Seek(LONG_MAX);
+}
+
+// The seek has come to its pass: the watcher sees it whole, paused, and the
+// game's time goes on from here at the speed chosen.
+void Land() {
+  Seeking = false;
+  ClearBiosKeys();
+  if (!NoPicture) MachineSetTimeScale(Speeds[Speed]);
+  MachineSeeking(false);
+  Paused = true;
+  PauseAtPass = 0;
 }
 
 // Takes the watcher's keys out of the buffer; while paused, waits for them.
 void TakeWatcherKeys() {
+  if (Seeking) {
+    if (Passes < SeekPass) return;
+    Land();
+  }
+  if (SeekAsked) Seek(AskedTick);
   if (PauseAtPass && Passes >= PauseAtPass) {
     PauseAtPass = 0;
     Paused = true;
@@ -117,7 +163,8 @@ void CheckEnd() {
 // ---- platform.h ----
 
 bool KeyWaiting() {
-  const bool machine = MachineKeyWaiting();
+  // A seek does not look at the machine until it lands.
+  const bool machine = Playing && Seeking ? false : MachineKeyWaiting();
   if (!Playing) return machine;
   TakeWatcherKeys();
   CatchUpClock();
@@ -134,7 +181,7 @@ uint8_t GetKey() {
     Append(e);
     return key;
   }
-  MachineKeyWaiting();
+  if (!Seeking) MachineKeyWaiting();
   TakeWatcherKeys();
   CatchUpClock();
   // A key the game asks for that the recording does not hold: the game has
@@ -169,7 +216,7 @@ void SeedRandomFromClock() {
 }
 
 void PaceGamePass() {
-  if (!(Playing && NoPicture)) MachinePaceGamePass();
+  if (!(Playing && (NoPicture || Seeking))) MachinePaceGamePass();
   ++Passes;
   if (Playing) CheckEnd();
 }
@@ -187,7 +234,7 @@ int PaceIdlePasses(int most) {
   const int want = most < 0 ? 0 : (uint32_t(most) < left ? most : int(left));
   int done = 0;
   while (done < want) {
-    done += NoPicture ? want - done : MachinePaceIdlePasses(want - done);
+    done += NoPicture || Seeking ? want - done : MachinePaceIdlePasses(want - done);
     TakeWatcherKeys();
   }
   Passes += uint32_t(done);
@@ -233,10 +280,35 @@ void StartPlayback(const InputEvent* events, size_t count, uint32_t seed, uint32
 
 void PausePlaybackAt(uint32_t pass) { PauseAtPass = pass; }
 
+void SeekPlaybackTo(uint32_t pass) {
+  Seeking = true;
+  SeekPass = pass;
+  SeekAsked = false;
+  Paused = false;
+  PauseAtPass = 0;
+  MachineSetTimeScale(0);
+  MachineSeeking(true);
+}
+
+long PlaybackSeekTick() { return AskedTick; }
+
+void AskPlaybackSeek(long tick) {
+  if (!Playing) return;
+  SeekAsked = true;
+  AskedTick = tick;
+}
+
 void StopPlayback() {
   Playing = false;
+  SeekAsked = false;
+  // A seek the game ended before: what it came to is shown.
+  const bool seeking = Seeking;
+  if (Seeking) {
+    Seeking = false;
+    MachineSeeking(false);
+  }
   // The next game, or the program's last picture, at the game's own pace.
-  if (Speed != 0) MachineSetTimeScale(1);
+  if ((Speed != 0 || seeking) && !NoPicture) MachineSetTimeScale(1);
   Speed = 0;
 }
 
@@ -269,4 +341,6 @@ void ResetGameInputs() {
   Speed = 0;
   Paused = false;
   PauseAtPass = 0;
+  Seeking = false;
+  SeekAsked = false;
 }

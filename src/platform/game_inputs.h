@@ -21,6 +21,11 @@ int MachinePaceIdlePasses(int most);
 void MachineSetTimeScale(double scale);
 // The playback needs no picture (PlayWithoutPicture).
 void MachineWithoutPicture();
+// A seek plays the game again up to a moment (SeekPlaybackTo): while on,
+// nothing is shown and the game's waits take no time; once off, the whole
+// picture and palette are shown anew at the next present and the pace is
+// taken from the clock again.
+void MachineSeeking(bool on);
 
 // Back to no log and no playback (the headless platform's fresh machine).
 void ResetGameInputs();

@@ -15,6 +15,7 @@ ChangedRows Changed;
 bool Redraw = true;
 int64_t LastPresent = 0;
 bool Soon = false;
+bool Held = false;
 
 void MakeColours() {
   for (int i = 0; i < 256; ++i)
@@ -34,7 +35,7 @@ void StartPicture(int64_t now) {
 
 void PresentPicture(int64_t now) {
   Soon = false;
-  if (!PictureOpen()) return;
+  if (!PictureOpen() || Held) return;
   // Asked every time: a stale surface is made anew for this present.
   const bool stale = BackendPictureStale();
   const bool all = Redraw || stale;
@@ -63,6 +64,14 @@ void ShowSoon() { Soon = true; }
 
 int64_t NextPresentAt() { return LastPresent + FrameMicros; }
 
-bool PresentWaiting() { return PictureOpen() && (Redraw || Soon || PictureChanged(Framebuffer, Palette)); }
+bool PresentWaiting() { return PictureOpen() && !Held && (Redraw || Soon || PictureChanged(Framebuffer, Palette)); }
 
 void RedrawWholePicture() { Redraw = true; }
+
+void HoldPresents(bool hold) {
+  Held = hold;
+  if (!hold) {
+    Redraw = true;
+    PaletteChanged = true;
+  }
+}

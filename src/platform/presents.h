@@ -28,6 +28,10 @@ bool PresentWaiting();
 // The next present draws everything (a new picture, a window uncovered or
 // resized, a new graphics device).
 void RedrawWholePicture();
+// While held nothing is shown (a replay played again to a moment, whose
+// pictures on the way are not the watcher's); let go, the next present
+// draws everything.
+void HoldPresents(bool hold);
 
 // The palette as the picture's pixels, as last shown (BackendColour of each
 // entry of ShownPalette).

@@ -86,8 +86,7 @@ void SleepGameTime(int64_t until, bool exact) {
 // repeat, and a look for an interrupt now and then.
 int64_t WakeFor(int64_t now, int64_t deadline) {
   int64_t until = deadline < now + InterruptLookMicros ? deadline : now + InterruptLookMicros;
-  if (PictureOpen() && NextPresentAt() < until && NextPresentAt() < deadline - FrameWakeSlackMicros &&
-      PresentWaiting())
+  if (PictureOpen() && NextPresentAt() < until && NextPresentAt() < deadline - FrameWakeSlackMicros && PresentWaiting())
     until = NextPresentAt();
   if (TypematicNextAt() < until) until = TypematicNextAt();
   return until;
@@ -160,6 +159,12 @@ void SetTimeScale(double scale) {
 double TimeScale() { return Scale; }
 
 void MachineSetTimeScale(double scale) { SetTimeScale(scale); }
+
+void MachineSeeking(bool on) {
+  HoldPresents(on);
+  // The passes of the seek were not paced: the next is paced from now.
+  if (!on) PaceReset();
+}
 
 int64_t LastPacedPassAt() { return LastPaced; }
 

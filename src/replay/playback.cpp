@@ -45,6 +45,11 @@ int DifferenceCount = 0;
 // is proved to have reached.
 const ReplayCheckpoint* LastCompared = nullptr;
 long PauseAtTick = 0;
+// Where the watcher opens the replay (--at), -1 at its start.
+long AtTick = -1;
+// A difference is told to the watcher once, however often a seek plays
+// the game through it again.
+bool Told = false;
 long SnapTick = 0;
 const char* SnapPath = nullptr;
 
@@ -61,7 +66,8 @@ void NoteDifference(const char* what, const CheckpointDifference* differences = 
   DifferenceCount = 0;
   for (int i = 0; i < count && i < int(sizeof Differences / sizeof Differences[0]); ++i)
     Differences[DifferenceCount++] = differences[i];
-  if (Watching) {
+  if (Watching && !Told) {
+    Told = true;
     char at[16];
     TickTime(Ticks, at, sizeof at);
     std::fprintf(stderr, "%s: differs at %s (tick %lu): %s\n", PlayedName, at, (unsigned long)Ticks, What);
@@ -122,8 +128,7 @@ bool Load(const char* file, Verdict& v) {
   Played = Replay{};
   Played.Events = Events;
   Played.Checkpoints = Recorded;
-  const ReplayRead read =
-      DecodeReplay(static_cast<const uint8_t*>(data), size, Played, v.Reason, sizeof v.Reason);
+  const ReplayRead read = DecodeReplay(static_cast<const uint8_t*>(data), size, Played, v.Reason, sizeof v.Reason);
   ReleaseReplayFile(data);
   if (read != ReplayRead::Ok) {
     v.Result = read == ReplayRead::BadChecksum ? Outcome::Damaged : Outcome::Unreadable;
@@ -152,33 +157,46 @@ bool Judged(Verdict& v) {
   return true;
 }
 
-// Plays the loaded replay from its start to its end.
+// A tick comes in the last of its thousand passes.
+uint32_t PassOfTick(long tick) { return tick > 0 ? uint32_t(tick) * 1000 - 1 : 0; }
+
+// Plays the loaded replay from its start to its end; a seek plays it again
+// from its start to the tick asked, and on from there.
 Outcome Play() {
-  Ticks = 0;
-  NextCheckpoint = 0;
-  CurtainCame = false;
-  CurtainPass = 0;
-  WentOtherWay = false;
-  What[0] = 0;
-  DifferenceCount = 0;
-  LastCompared = nullptr;
-  PutReplayStart(Played.Start);
-  StartPlayback(Played.Events, Played.EventCount, Played.Start.Seed, Played.EndPass);
-  // A tick comes in the last of its thousand passes.
-  if (PauseAtTick > 0) PausePlaybackAt(uint32_t(PauseAtTick) * 1000 - 1);
-  Playing = true;
+  bool seek = AtTick >= 0;
+  long seekTo = AtTick;
   bool left = false, ranOut = false;
+  for (bool again = true; again;) {
+    again = false;
+    Ticks = 0;
+    NextCheckpoint = 0;
+    CurtainCame = false;
+    CurtainPass = 0;
+    WentOtherWay = false;
+    What[0] = 0;
+    DifferenceCount = 0;
+    LastCompared = nullptr;
+    PutReplayStart(Played.Start);
+    StartPlayback(Played.Events, Played.EventCount, Played.Start.Seed, Played.EndPass);
+    if (seek)
+      SeekPlaybackTo(PassOfTick(SeekReplay(seekTo)));
+    else if (PauseAtTick > 0)
+      PausePlaybackAt(PassOfTick(PauseAtTick));
+    Playing = true;
 #if defined(__cpp_exceptions)
-  try {
+    try {
 #endif
-    DrawGameScreen();
-    RunGame();
+      DrawGameScreen();
+      RunGame();
 #if defined(__cpp_exceptions)
-  } catch (const PlaybackStop& stop) {
-    left = stop.Why == PlaybackEnd::Left;
-    ranOut = stop.Why == PlaybackEnd::RanOut;
+    } catch (const PlaybackStop& stop) {
+      left = stop.Why == PlaybackEnd::Left;
+      ranOut = stop.Why == PlaybackEnd::RanOut;
+      again = seek = stop.Why == PlaybackEnd::Seek;
+      seekTo = PlaybackSeekTick();
+    }
+#endif
   }
-#endif
   Playing = false;
   const uint32_t passes = GamePasses();
   StopPlayback();
@@ -325,6 +343,14 @@ void LeaveVerifying() { EndProgram(InterruptedExit); }
 
 bool PlayingReplay() { return Playing; }
 
+long SeekReplay(long tick) {
+  // A finished game's last tick comes before its curtain's pass; a game
+  // left unfinished was kept to its last tick.
+  const uint32_t end = Played.EndPass;
+  const long last = long(Played.Footer.Finished ? end / 1000 : (end + 1) / 1000);
+  return tick < 0 ? 0 : tick > last ? last : tick;
+}
+
 void SnapPlaybackAt(long tick, const char* path) {
   SnapTick = tick;
   SnapPath = path;
@@ -336,7 +362,8 @@ void CheckPlayedTick() {
     std::fprintf(stderr, "blockwell: cannot write %s\n", SnapPath);
   // Every checkpoint but a finished game's last, which is its curtain's; a
   // game left is held to its last too.
-  const uint32_t periodic = Played.CheckpointCount - (Played.Footer.Finished || !LastCheckpointComparable(Played) ? 1 : 0);
+  const uint32_t periodic =
+      Played.CheckpointCount - (Played.Footer.Finished || !LastCheckpointComparable(Played) ? 1 : 0);
   while (Played.CheckpointCount > 0 && NextCheckpoint < periodic && Recorded[NextCheckpoint].Tick <= Ticks) {
     if (Recorded[NextCheckpoint].Tick == Ticks) Compare(Recorded[NextCheckpoint]);
     ++NextCheckpoint;
@@ -367,15 +394,17 @@ void CheckPlayedCurtain() {
   if (what[0]) NoteDifference(what);
 }
 
-int WatchReplays(const char* const* files, int count, long pauseAtTick) {
+int WatchReplays(const char* const* files, int count, long pauseAtTick, long atTick) {
   Watching = true;
   PauseAtTick = pauseAtTick;
+  AtTick = atTick;
   StartMusic();
   EnterGraphicsMode();
   int worst = VerifiedExit;
   for (int i = 0; i < count; ++i) {
     Verdict v{};
     PlayedName = files[i];
+    Told = false;
     if (!Load(files[i], v) || !Judged(v)) {
       Report(files[i], v, false);
       if (ExitOf(v.Result) > worst) worst = ExitOf(v.Result);
@@ -393,6 +422,7 @@ int WatchReplays(const char* const* files, int count, long pauseAtTick) {
 
 int VerifyReplays(const char* const* files, int count, bool json) {
   Watching = false;
+  AtTick = -1;
   SetWayOut(LeaveVerifying);
   PlayWithoutPicture();
   EnterGraphicsMode();

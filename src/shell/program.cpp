@@ -49,9 +49,9 @@ void BlockwellMain() {
   for (;;) RunMainCyclePass();
 }
 
-void WatchMain(const char* const* files, int count, long pauseAtTick) {
+void WatchMain(const char* const* files, int count, long pauseAtTick, long atTick) {
   SetWayOut(LeaveProgram);
-  const int code = WatchReplays(files, count, pauseAtTick);
+  const int code = WatchReplays(files, count, pauseAtTick, atTick);
   RestoreVideoMode();
   MusicKitStop();
   EndProgram(code);

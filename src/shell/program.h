@@ -4,7 +4,7 @@
 [[noreturn]] void BlockwellMain();
 // The replays' entries: watched in the window with the music, or played
 // for a verdict on each; they end the program with its exit code.
-[[noreturn]] void WatchMain(const char* const* files, int count, long pauseAtTick);
+[[noreturn]] void WatchMain(const char* const* files, int count, long pauseAtTick, long atTick = -1);
 [[noreturn]] void VerifyMain(const char* const* files, int count, bool json);
 void RunStartUp();
 void RunMainCyclePass();

@@ -148,6 +148,56 @@ TEST(CommandLineTest, TwoDashesEndTheOptionsAndEveryArgumentAfterIsAFile) {
   EXPECT_EQ(line.SettingsFile, "");
 }
 
+// --at opens a watched replay at a time of play (the first tick at or
+// after it, 55 ms a tick) or at a tick; anything else is refused.
+TEST(CommandLineTest, AtTakesATimeOfPlayOrATick) {
+  struct Case {
+    std::vector<const char*> Args;
+    long Tick;          // -1: refused
+    const char* Fault;  // a part of the fault
+  };
+  const char* const refused = "--at takes a time of play, M:SS, or a timer tick";
+  // clang-format off
+  const Case cases[] = {
+      {{"--watch", "--at", "5:00", "a"}, 5455, ""},
+      {{"--watch", "--at=5:00", "a"}, 5455, ""},
+      {{"--watch", "--at", "0:00", "a"}, 0, ""},
+      {{"--watch", "--at", "0:01", "a"}, 19, ""},
+      {{"--watch", "--at", "0:55", "a"}, 1000, ""},
+      {{"--watch", "--at", "10:42", "a"}, 11673, ""},
+      {{"--watch", "--at", "5455", "a"}, 5455, ""},
+      {{"--watch", "--at", "0", "a"}, 0, ""},
+      {{"--watch", "--at", "10000000", "a"}, 10000000, ""},
+      {{"--watch", "--at", "10000001", "a"}, -1, refused},
+      {{"--watch", "--at", "99999999:00", "a"}, -1, refused},
+      {{"--watch", "--at", "5:60", "a"}, -1, refused},
+      {{"--watch", "--at", "5:0", "a"}, -1, refused},
+      {{"--watch", "--at", ":30", "a"}, -1, refused},
+      {{"--watch", "--at", "-5", "a"}, -1, refused},
+      {{"--watch", "--at", "5:00:00", "a"}, -1, refused},
+      {{"--watch", "--at", "1e3", "a"}, -1, refused},
+      {{"--watch", "--at", " 5", "a"}, -1, refused},
+      {{"--watch", "--at="}, -1, refused},
+      {{"--watch", "a", "--at"}, -1, refused},
+      {{"--verify", "--at", "5", "a"}, -1, "--at goes with --watch"},
+      {{"--watch", "--at", "5", "--pause-at", "9", "a"}, -1, "--at and --pause-at cannot go together"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const CommandLine line = Parse(c.Args);
+    std::string shown;
+    for (const char* a : c.Args) shown += std::string(a) + " ";
+    if (c.Tick < 0) {
+      ASSERT_EQ(line.Action, CommandLineAction::Fault) << shown;
+      EXPECT_NE(line.Fault.find(c.Fault), std::string::npos) << shown << ": " << line.Fault;
+    } else {
+      ASSERT_EQ(line.Action, CommandLineAction::Watch) << shown << line.Fault;
+      EXPECT_EQ(line.AtTick, c.Tick) << shown;
+    }
+  }
+  EXPECT_EQ(Parse({"--watch", "a"}).AtTick, -1);
+}
+
 TEST(CommandLineTest, ALongFaultyArgumentIsShownShortened) {
   const std::string longArg = "--" + std::string(5000, 'x');
   const CommandLine line = Parse({longArg.c_str()});
@@ -175,7 +225,7 @@ TEST(CommandLineTest, TheVersionIsTheProjects) {
 TEST(CommandLineTest, TheUsageNamesEveryOption) {
   const std::string usage = CommandLineUsage();
   for (const char* option : {"--help", "--version", "--fullscreen", "--window", "--sound-device N", "--sound-device=N",
-                             "--no-pause-when-inactive", "--verify [--json] [--] FILE", "\n  --  "})
+                             "--no-pause-when-inactive", "--verify [--json] [--] FILE", "--at M:SS", "\n  --  "})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

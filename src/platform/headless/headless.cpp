@@ -31,6 +31,8 @@ bool ReplaysKept = false;
 std::function<void()> ReseedHook;
 int64_t ClockSlowedBy = 1;
 bool ReplaysAsTheyGo = false;
+// A seek is under way (MachineSeeking).
+bool SeekTakesNoTime = false;
 
 int64_t Now = 0;
 int64_t LimitMicros = -1;
@@ -149,6 +151,7 @@ int64_t GameNow() { return GameTimeAt(Inactive, Now); }
 
 void HeadlessReset() {
   Now = 0;
+  SeekTakesNoTime = false;
   ReseedHook = nullptr;
   ClockSlowedBy = 1;
   LimitMicros = -1;
@@ -321,7 +324,7 @@ void StartTextEntry() { TextEntryOn = true; }
 void EndTextEntry() { TextEntryOn = false; }
 
 void WaitMilliseconds(int ms) {
-  if (ms > 0) AdvanceGameTime(int64_t(ms) * 1000);
+  if (ms > 0 && !SeekTakesNoTime) AdvanceGameTime(int64_t(ms) * 1000);
 }
 
 ClockReading MachineReadClock() {
@@ -387,6 +390,9 @@ const char* BuildName() { return "blockwell-script (headless)"; }
 // Virtual time takes no time at any pace, and there is never a window.
 void MachineSetTimeScale(double) {}
 void MachineWithoutPicture() {}
+// A seek's game takes no virtual time: the script's keys and snaps come
+// after it, at the moment it was asked for.
+void MachineSeeking(bool on) { SeekTakesNoTime = on; }
 
 bool AudioOpen(int rate, int channels, AudioFill fill) {
   if (!AudioAvailable) return false;

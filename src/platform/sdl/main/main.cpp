@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   if (!replays) BlockwellMain();
   std::vector<const char*> files;
   for (const std::string& f : line.Files) files.push_back(f.c_str());
-  if (line.Action == CommandLineAction::Watch) WatchMain(files.data(), int(files.size()), line.PauseAtTick);
+  if (line.Action == CommandLineAction::Watch)
+    WatchMain(files.data(), int(files.size()), line.PauseAtTick, line.AtTick);
   VerifyMain(files.data(), int(files.size()), line.Json);
 }

@@ -24,6 +24,7 @@ int main() {
   }
   std::vector<const char*> files;
   for (const std::string& file : asked.Files) files.push_back(file.c_str());
-  if (asked.What == AskedReplays::Watch) WatchMain(files.data(), int(files.size()), asked.PauseAtTick);
+  if (asked.What == AskedReplays::Watch)
+    WatchMain(files.data(), int(files.size()), 0, asked.PauseAtTick > 0 ? asked.PauseAtTick : -1);
   VerifyMain(files.data(), int(files.size()), asked.Json);
 }
