@@ -47,6 +47,9 @@ bool SeekAsked = false;
 long AskedTick = 0;
 // PgUp and PgDn: ten seconds of 55 ms ticks.
 constexpr long SeekStepTicks = 182;
+// What the machine was last told of where the playback stands.
+long ShownTick = -1;
+bool ShownPaused = false;
 
 void Append(const InputEvent& e) {
   if (!Logging) return;
@@ -116,6 +119,15 @@ void Land() {
   PauseAtPass = 0;
 }
 
+// The machine told where the playback stands, when that has changed.
+void ShowWhereItStands() {
+  const long tick = TickNow();
+  if (tick == ShownTick && Paused == ShownPaused) return;
+  ShownTick = tick;
+  ShownPaused = Paused;
+  MachinePlaybackShown(tick, long((EndPass + 1) / PassesPerTick), Paused);
+}
+
 // Takes the watcher's keys out of the buffer; while paused, waits for them.
 void TakeWatcherKeys() {
   if (Seeking) {
@@ -132,10 +144,12 @@ void TakeWatcherKeys() {
       const uint8_t key = TakeBiosKey();
       Steer(key, key == 0 && BiosKeyWaiting() ? TakeBiosKey() : 0);
     }
+    ShowWhereItStands();
     if (!Paused) return;
     // A wait for the next key shows the picture and takes the window's news.
     const uint8_t key = MachineGetKey();
     Steer(key, key == 0 ? MachineGetKey() : 0);
+    if (SeekAsked) Seek(AskedTick);
   }
 }
 
@@ -301,6 +315,8 @@ void AskPlaybackSeek(long tick) {
 void StopPlayback() {
   Playing = false;
   SeekAsked = false;
+  ShownTick = -1;
+  MachinePlaybackShown(-1, 0, false);
   // A seek the game ended before: what it came to is shown.
   const bool seeking = Seeking;
   if (Seeking) {

@@ -26,6 +26,10 @@ void MachineWithoutPicture();
 // picture and palette are shown anew at the next present and the pace is
 // taken from the clock again.
 void MachineSeeking(bool on);
+// Where a replay being watched stands, for a machine that shows it (the
+// page's timeline): its timer tick, its last one, and whether it is paused;
+// tick -1 once none plays. Given whenever one of them changes.
+void MachinePlaybackShown(long tick, long lastTick, bool paused);
 
 // Back to no log and no playback (the headless platform's fresh machine).
 void ResetGameInputs();

@@ -107,6 +107,7 @@ void BackendDrawPicture(const ChangedRows& changed, const uint32_t*, bool all) {
 ClockReading MachineReadClock() { return ClockReading{12, 0, uint8_t(Now / 1000000 % 60), 0}; }
 void MachineSeedRandomFromClock() { SetRandomSeed(uint32_t(Now)); }
 void MachineWithoutPicture() {}
+void MachinePlaybackShown(long, long, bool) {}
 
 void CatchInterrupts() {}
 bool InterruptRequested() { return false; }

@@ -357,3 +357,72 @@ for (const way of ['picker', 'drop']) {
     }
   });
 }
+
+// The timeline under the picture: dragged, and tapped further back, the
+// canvas is the native runner's picture at the tick the slider shows; the
+// buttons go ten seconds back and on; a replay kept in this browser alone
+// offers no link to the moment.
+test('the timeline seeks a replay being watched to the native runner\'s picture there', async () => {
+  const name = 'ten-minutes.bwreplay';
+  const file = path.join(fixtures, name);
+  const dir = tempFolder();
+  const page = await newPage();
+  try {
+    await page.waitForFunction(() => Module.blockwellStorage && Module.blockwellStorage.db);
+    await pickThrough(page, 'Watch a replay', [file]);
+    await page.goto(page.url() + '&pause-at=400');
+    await page.waitForFunction(() => document.body.classList.contains('watching'), null, {timeout: 10000});
+    const slider = page.locator('#timeline-slider');
+    await page.waitForFunction(() => document.getElementById('timeline-slider').value === '400', null, {timeout: 15000});
+    assert.equal(await slider.getAttribute('max'), '11638');
+    const picture = await page.locator('#screen').boundingBox();
+    const bar = await page.locator('#timeline').boundingBox();
+    assert.ok(bar.y >= picture.y + picture.height - 1, `the timeline at ${bar.y} is over the picture, which ends at ${picture.y + picture.height}`);
+    assert.ok(await page.locator('#timeline-link').isHidden(), 'a link offered for a replay kept in this browser alone');
+
+    // Shows the native snap of the tick the slider stands at, and stays.
+    const showsTick = async (what) => {
+      const tick = Number(await slider.inputValue());
+      assert.ok(tick >= 1, `${what}: tick ${tick}`);
+      nativeVerdicts(fixtures, [name], ['--snap-at', String(tick), path.join(dir, 'snap.png')]);
+      const snap = decodePng(fs.readFileSync(path.join(dir, 'snap.png')));
+      let result;
+      for (const started = Date.now(); Date.now() - started < 15000; await page.waitForTimeout(100)) {
+        result = comparePictures(`timeline-${tick}.png`, snap, await canvasPicture(page), false);
+        if (result.differing === 0) break;
+      }
+      assert.equal(result.differing, 0, `${what}: ${result.differing} pixels differ at tick ${tick}; both in ${result.out}`);
+      await page.waitForTimeout(300);
+      assert.equal(comparePictures(`timeline-${tick}-still.png`, snap, await canvasPicture(page), false).differing, 0, what);
+      assert.equal(Number(await slider.inputValue()), tick, `${what}: the slider moved on`);
+      return tick;
+    };
+    const box = await slider.boundingBox();
+    const across = (part) => box.x + box.width * part;
+    await page.mouse.move(across(0.3), box.y + box.height / 2);
+    await page.mouse.down();
+    for (const part of [0.4, 0.5, 0.6]) await page.mouse.move(across(part), box.y + box.height / 2, {steps: 4});
+    await page.mouse.up();
+    const dragged = await showsTick('dragged to 60 %');
+    assert.ok(dragged > 11638 * 0.5 && dragged < 11638 * 0.7, `dragged to tick ${dragged}`);
+    await page.mouse.click(across(0.2), box.y + box.height / 2);
+    const tapped = await showsTick('tapped at 20 %');
+    assert.ok(tapped < dragged, `tapped at tick ${tapped}`);
+    await page.click('#timeline-back');
+    assert.equal(await showsTick('ten seconds back'), tapped - 182);
+    await page.click('#timeline-on');
+    await page.click('#timeline-on');
+    assert.equal(await showsTick('twenty seconds on'), tapped + 182);
+    await page.keyboard.press('PageUp');
+    assert.equal(await showsTick('PgUp'), tapped);
+
+    await page.keyboard.press('Escape');
+    const end = await ended(page);
+    assert.equal(end.code, 0);
+    assert.ok(await page.locator('#timeline').isHidden(), 'the timeline stays once the replay is left');
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await page.context().close();
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+});

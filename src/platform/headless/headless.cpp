@@ -393,6 +393,7 @@ void MachineWithoutPicture() {}
 // A seek's game takes no virtual time: the script's keys and snaps come
 // after it, at the moment it was asked for.
 void MachineSeeking(bool on) { SeekTakesNoTime = on; }
+void MachinePlaybackShown(long, long, bool) {}
 
 bool AudioOpen(int rate, int channels, AudioFill fill) {
   if (!AudioAvailable) return false;

@@ -101,6 +101,9 @@ uint8_t GetVideoMode() { return Mode; }
 
 void MachineWithoutPicture() { Windowless = true; }
 
+// The window shows only the game's picture.
+void MachinePlaybackShown(long, long, bool) {}
+
 void SetVideoMode(uint8_t mode) {
   if (Windowless) {
     Mode = mode;

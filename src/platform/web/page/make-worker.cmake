@@ -3,7 +3,7 @@
 # its files and their hashes, each file's own hash to check it by.
 #   cmake -DPAGE=<the page's folder> -DTEMPLATE=<blockwell-worker.js> -P make-worker.cmake
 set(files index.html index.js index.wasm index.data blockwell.css blockwell-page.js blockwell-audio.js
-          blockwell-replays.js blockwell-settings.js blockwell-settings.css
+          blockwell-replays.js blockwell-settings.js blockwell-settings.css blockwell-timeline.js
           blockwell.png blockwell-192.png blockwell-512.png blockwell.webmanifest LICENSES.txt)
 set(list "")
 set(all "")
