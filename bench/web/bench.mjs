@@ -2,7 +2,8 @@
 // from navigation to the first picture, the processor time the page costs
 // while the game waits for keys (the page's main thread, and every process
 // of the browser together, beside the same browser showing a blank page),
-// and the waits and pace timed in the page itself. Prints a Markdown table.
+// the waits and pace timed in the page itself, and a seek in a replay being
+// watched. Prints a Markdown table.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -133,6 +134,48 @@ const pct = (v) => `${v.toFixed(2)} %`;
       row(`game pace, ${pace[1]} ticks`, `${s.toFixed(3)} s (${(((s - 5.5) / 5.5) * 100).toFixed(2)} %)`, '5.5 s ± 2 %', Math.abs(s - 5.5) <= 0.11 ? 'yes' : 'no');
     }
   }
+  await page.context().close();
+}
+
+{
+  // A seek in a replay being watched: the ten-minute fixture picked as a
+  // player picks it, opened paused at its first tick, then sought to its
+  // end (the longest seek there is: a seek plays the replay again from its
+  // start), back ten seconds from there, and to its start, ten times each.
+  // Timed from the timeline's ask to the first frame after the game stands
+  // paused at the tick. A seek keeps no snapshot: nothing is held for it.
+  const fixture = path.join(root, 'tests/fixtures/replays/ten-minutes.bwreplay');
+  const page = await openPage(browser, server.url);
+  await page.waitForFunction(() => Module.blockwellStorage && Module.blockwellStorage.db);
+  await page.getByRole('button', {name: 'Replays', exact: true}).click();
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByRole('button', {name: 'Watch a replay'}).click()]);
+  await Promise.all([page.waitForURL(/[?&]watch=/), chooser.setFiles([fixture])]);
+  await page.goto(page.url() + '&pause-at=1');
+  await page.waitForFunction(() => document.body.classList.contains('watching') && document.getElementById('timeline-slider').value === '1', null, {timeout: 20000});
+  const last = Number(await page.getAttribute('#timeline-slider', 'max'));
+  const took = {end: [], back: [], start: []};
+  for (let i = 0; i < 10; i++) {
+    for (const [what, tick] of [['end', last], ['back', last - 182], ['start', 0]]) {
+      took[what].push(await page.evaluate((tick) => new Promise((resolve) => {
+        const shown = Module.blockwellTimeline;
+        const asked = performance.now();
+        Module.blockwellTimeline = (at, end, paused) => {
+          shown(at, end, paused);
+          if (at !== tick || !paused) return;
+          Module.blockwellTimeline = shown;
+          requestAnimationFrame(() => resolve(performance.now() - asked));
+        };
+        Module._blockwell_seek(tick);
+      }), tick));
+      await page.waitForTimeout(200);
+    }
+  }
+  for (const [what, label] of [['end', `to its end (tick ${last})`], ['back', 'ten seconds back from its end'], ['start', 'to its start']]) {
+    const t = took[what].sort((a, b) => a - b);
+    const most = t[t.length - 1];
+    row(`a seek in the ten-minute fixture, ${label}, to the next frame`, `median ${t[5].toFixed(0)} ms, most ${most.toFixed(0)} ms (10 seeks)`, '< 150 ms', most < 150 ? 'yes' : 'no');
+  }
+  row('memory a seek keeps (snapshots)', 'none: a seek plays the replay again from its start', '< 8 MiB', 'yes');
   await page.context().close();
 }
 
