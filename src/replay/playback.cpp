@@ -128,7 +128,8 @@ bool Load(const char* file, Verdict& v) {
   Played = Replay{};
   Played.Events = Events;
   Played.Checkpoints = Recorded;
-  const ReplayRead read = DecodeReplay(static_cast<const uint8_t*>(data), size, Played, v.Reason, sizeof v.Reason);
+  const ReplayRead read =
+      DecodeReplay(static_cast<const uint8_t*>(data), size, Played, v.Reason, sizeof v.Reason);
   ReleaseReplayFile(data);
   if (read != ReplayRead::Ok) {
     v.Result = read == ReplayRead::BadChecksum ? Outcome::Damaged : Outcome::Unreadable;
