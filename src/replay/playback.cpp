@@ -234,8 +234,11 @@ void SnapPlaybackAt(long tick, const char* path) {
 
 void CheckPlayedTick() {
   ++Ticks;
-  if (SnapPath && long(Ticks) == SnapTick && !WriteScreenPng(SnapPath))
-    std::fprintf(stderr, "blockwell: cannot write %s\n", SnapPath);
+  if (SnapPath && long(Ticks) == SnapTick) {
+    char why[160];
+    if (!WriteScreenPng(SnapPath, why, sizeof why))
+      std::fprintf(stderr, "blockwell: cannot write %s: %s\n", SnapPath, why);
+  }
   // Every checkpoint but the last, which is the game's end.
   while (NextCheckpoint + 1 < Played.CheckpointCount && Recorded[NextCheckpoint].Tick <= Ticks) {
     if (Recorded[NextCheckpoint].Tick == Ticks) Compare(Recorded[NextCheckpoint]);

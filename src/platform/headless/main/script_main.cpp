@@ -40,12 +40,20 @@ int Verify(int argc, char** argv) {
   }
 }
 
+constexpr const char* Usage = "usage: blockwell-script SCRIPT\n       blockwell-script --verify [--json] FILE...\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--verify") return Verify(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: blockwell-script SCRIPT\n       blockwell-script --verify [--json] FILE...\n");
+  // Asked for, the usage goes to standard output and is no failure.
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::fputs(Usage, stdout);
+    return 0;
+  }
+  // Any other option is no script's name.
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fputs(Usage, stderr);
     return 64;
   }
   std::ifstream in(argv[1]);
