@@ -330,3 +330,95 @@ TEST_F(ReplayTest, TheNewestHundredAndTheTablesGamesAreKept) {
   EXPECT_NE(kept[2].find("19990101-000011"), std::string::npos);
   EXPECT_NE(kept.back().find("20000101-"), std::string::npos);
 }
+
+// The order is the order the game wrote them in: a game recorded while the
+// clock is behind (a board before its clock is set) is the newest however
+// newer the other names look, and the replay just written is never pruned.
+TEST_F(ReplayTest, TheNewestGoneIsNeverTheGameJustRecordedWhateverTheClockSaid) {
+  GameRun first(GameScript(true));
+  const auto made = first.Replays();
+  ASSERT_EQ(made.size(), 1u);
+  Loaded other(made[0]);
+  other.R.Footer.Score += 1;  // no such entry in the table
+  const std::string stranger = first.Dir.File("stranger.bin");
+  other.Write(stranger);
+  const Bytes notInTable = ReadFileBytes(stranger);
+  const struct {
+    const char* Case;
+    const char* OldName;  // of i, 0 .. 99
+    const char* Pruned;   // the one that goes
+  } cases[] = {
+      {"names of a clock ahead, numbered", "replays/20300101-%06d-0-n%d.bwreplay", "20300101-000000-0-n1.bwreplay"},
+      {"names of an earlier build, a clock ahead", "replays/20300101-%06d-0.bwreplay", "20300101-000000-0.bwreplay"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(first.Dir.File("replays"));
+    std::filesystem::create_directory(first.Dir.File("replays"));
+    for (int i = 0; i < 100; ++i) {
+      char name[96];
+      std::snprintf(name, sizeof name, c.OldName, i, i + 1);
+      WriteFileBytes(first.Dir.File(name), notInTable);
+    }
+    WriteFileBytes(first.Dir.File("his.dat"), TableAnyGameEnters());
+    const CommandResult again =
+        RunCommand("cd '" + first.Dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " game.txt");
+    const auto kept = first.Replays();
+    ASSERT_EQ(kept.size(), 100u) << c.Case << again.Output;
+    std::vector<std::string> names;
+    for (const auto& k : kept) names.push_back(std::filesystem::path(k).filename().string());
+    EXPECT_EQ(std::count(names.begin(), names.end(), c.Pruned), 0) << c.Case;
+    // The game of year 2000, numbered after every other.
+    const std::string want = std::strstr(c.OldName, "-n%d") ? "-n101.bwreplay" : "-n1.bwreplay";
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [&](const std::string& n) {
+                              return n.rfind("20000101-", 0) == 0 && n.size() > want.size() &&
+                                     n.compare(n.size() - want.size(), want.size(), want) == 0;
+                            }),
+              1)
+        << c.Case;
+  }
+}
+
+// Only files of the names the game gives are ever pruned, and of those only
+// replays it can read: a player's own replay, a file of random bytes, a
+// damaged replay and any other file stay, however many games come after.
+TEST_F(ReplayTest, OnlyTheGamesOwnReplaysArePruned) {
+  GameRun first(GameScript(true));
+  const auto made = first.Replays();
+  ASSERT_EQ(made.size(), 1u);
+  Loaded other(made[0]);
+  other.R.Footer.Score += 1;
+  const std::string stranger = first.Dir.File("stranger.bin");
+  other.Write(stranger);
+  const Bytes notInTable = ReadFileBytes(stranger);
+  std::filesystem::remove(made[0]);
+  Bytes random(3000);
+  for (size_t i = 0; i < random.size(); ++i) random[i] = uint8_t(i * 7919 >> 3);
+  const struct {
+    const char* Name;
+    Bytes Contents;
+  } foreign[] = {
+      {"replays/0000-my-own.bwreplay", notInTable},
+      {"replays/random.bwreplay", random},
+      {"replays/19990101-000000-0-n1x.bwreplay", notInTable},
+      {"replays/19990101-000000-0-1.bwreplay", notInTable},
+      {"replays/19990101-000000-0.bwreplay.bak", notInTable},
+      {"replays/19990101-000000-0.bwreplay", random},  // the game's name, damaged
+      {"replays/notes.txt", Bytes{'h', 'i'}},
+  };
+  for (const auto& f : foreign) WriteFileBytes(first.Dir.File(f.Name), f.Contents);
+  for (int i = 1; i <= 110; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "replays/19990101-%06d-0.bwreplay", i);
+    WriteFileBytes(first.Dir.File(name), notInTable);
+  }
+  WriteFileBytes(first.Dir.File("his.dat"), TableAnyGameEnters());
+  const CommandResult again =
+      RunCommand("cd '" + first.Dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " game.txt");
+  for (const auto& f : foreign) EXPECT_EQ(ReadFileBytes(first.Dir.File(f.Name)), f.Contents) << f.Name;
+  // Beside them, of the game's own: the newest hundred (99 old ones and
+  // the new game); the oldest eleven went.
+  EXPECT_EQ(first.Replays().size(), std::size(foreign) + 99 + 1) << again.Output;
+  EXPECT_FALSE(std::filesystem::exists(first.Dir.File("replays/19990101-000011-0.bwreplay")));
+  EXPECT_TRUE(std::filesystem::exists(first.Dir.File("replays/19990101-000012-0.bwreplay")));
+}

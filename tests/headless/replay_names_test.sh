@@ -5,6 +5,8 @@
 #  - two copies ending the same game at the same second: one's write is held
 #    back while the other's is written; both replays are kept, under two
 #    names, and both verify;
+#  - a game another copy put into the shared table while this copy wrote
+#    its replay keeps its replay: the pruning reads the table from the disk;
 #  - a kill between the write and the rename leaves the new file; a start
 #    five minutes later removes it (the replay's and blockwell.state's), and
 #    keeps a younger one and every file of another name.
@@ -21,7 +23,7 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 # Title, menu, START; drops until the well is full; the name "ab"; the table.
-game_script() { # [STATE FILE]
+game_script() { # [STATE FILE] [NAME]
   echo "replays on"
   [ -n "${1:-}" ] && echo "state $1"
   echo "wait 1000"
@@ -34,7 +36,7 @@ game_script() { # [STATE FILE]
     echo "wait 150"
   done
   echo "wait 9000"
-  echo "type ab"
+  echo "type ${2:-ab}"
   echo "key Enter"
   echo "wait 2000"
 }
@@ -79,6 +81,29 @@ else
     fail "the two replays do not both verify: $(cat "$WORK/verify.log")"
 fi
 grep -i 'could not' "$WORK/held.log" "$WORK/other.log" && fail "a copy said its replay was not written"
+
+# ---- Another copy's game put into the table while this copy's replay is
+# written: a hundred older replays of that game, one of them beyond the
+# newest hundred once this game's is written, all kept.
+F="$WORK/other-game"
+mkdir -p "$F" && beatable_table "$F"
+game_script "" cd >"$WORK/other-game.txt"
+run_game "$F" "$WORK/other-game.txt" "$WORK/other-game.log" || fail "the other game: $(cat "$WORK/other-game.log")"
+E="$WORK/shared"
+mkdir -p "$E/replays" && beatable_table "$E"
+for i in $(seq 0 99); do cp "$F"/replays/*.bwreplay "$E/replays/$(printf '19990101-%06d-0.bwreplay' "$i")"; done
+rm -f "$WORK/release" "$WORK/release.held"
+run_game "$E" "$WORK/game.txt" "$WORK/shared.log" BLOCKWELL_TEST_AT=.bwreplay BLOCKWELL_TEST_DO="hold:$WORK/release" &
+held=$!
+for _ in $(seq 300); do [ -e "$WORK/release.held" ] && break; sleep 0.1; done
+[ -e "$WORK/release.held" ] || fail "the game never reached its replay's name: $(cat "$WORK/shared.log")"
+# The other copy's save, as it lands: the table with its game in it.
+cp "$F/his.dat" "$E/his.dat.other" && mv "$E/his.dat.other" "$E/his.dat"
+touch "$WORK/release"
+wait "$held" || fail "the held game: $(cat "$WORK/shared.log")"
+count=$(ls "$E/replays" | wc -l)
+[ "$count" = 101 ] || fail "a game in the table on the disk lost its replay: $count replays kept, not 101"
+[ -e "$E/replays/19990101-000000-0.bwreplay" ] || fail "the oldest replay, of a game in the table, was pruned"
 
 # ---- A kill between the write and the rename; the next start cleans up.
 D="$WORK/killed"
