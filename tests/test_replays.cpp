@@ -61,7 +61,9 @@ struct GameRun {
   }
 };
 
-CommandResult Verify(const std::string& args) { return RunCommand(ProgramCommand(ScriptRunner()) + " --verify " + args); }
+CommandResult Verify(const std::string& args) {
+  return RunCommand(ProgramCommand(ScriptRunner()) + " --verify " + args);
+}
 
 // A replay read into arrays of the test's own.
 struct Loaded {
@@ -186,9 +188,8 @@ TEST_F(ReplayTest, WhereAReplayGoesAnotherWayIsNamedAtItsTick) {
     changed.Write(path);
     const CommandResult v = Verify(Quoted(path));
     EXPECT_EQ(v.Code, 1) << v.Output;
-    EXPECT_EQ(v.Output, path + ": differs at " + tickTime(c.Tick) + " (tick " + std::to_string(c.Tick) +
-                            "): score " + std::to_string(c.Score - 50) + ", recorded " + std::to_string(c.Score) +
-                            "\n");
+    EXPECT_EQ(v.Output, path + ": differs at " + tickTime(c.Tick) + " (tick " + std::to_string(c.Tick) + "): score " +
+                            std::to_string(c.Score - 50) + ", recorded " + std::to_string(c.Score) + "\n");
   }
 }
 
@@ -221,7 +222,8 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
       {"more checkpoints claimed", with(16, {0xff, 0x0f, 0, 0}), "counts larger than the file"},
       {"cut in its events", Bytes(good.begin(), good.begin() + 28 + 1385 + events * 2), "counts larger than the file"},
       {"cut in its footer", Bytes(good.begin(), good.end() - 10), "a footer of the wrong size"},
-      {"bytes after its end", [&] {
+      {"bytes after its end",
+       [&] {
          Bytes b = good;
          b.push_back('x');
          return b;
@@ -239,8 +241,8 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
   EXPECT_EQ(missing.Code, 66);
   EXPECT_EQ(missing.Output, run.Dir.File("nowhere.bwreplay") + ": no such file\n");
   // The worst of several; the JSON's verdicts.
-  const CommandResult json = Verify("--json " + Quoted(replays[0]) + " " + Quoted(run.Dir.File("bad.bwreplay")) +
-                                    " " + Quoted(run.Dir.File("nowhere.bwreplay")));
+  const CommandResult json = Verify("--json " + Quoted(replays[0]) + " " + Quoted(run.Dir.File("bad.bwreplay")) + " " +
+                                    Quoted(run.Dir.File("nowhere.bwreplay")));
   EXPECT_EQ(json.Code, 66);
   EXPECT_NE(json.Output.find("\"verdict\": \"verified\""), std::string::npos) << json.Output;
   EXPECT_NE(json.Output.find("\"verdict\": \"unreadable\", \"reason\": \"a footer of the wrong size\""),
@@ -254,8 +256,9 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
 // marked unfinished, and verifies as far as it goes.
 TEST_F(ReplayTest, AGameLeftUnfinishedKeepsWhatWasPlayed) {
   // The window closed in the middle of the game.
-  const std::string script = "replays on\nseed 7\nwait 1500\nkey Enter\nwait 1000\nkey Enter\nwait 4000\nkey Left\nwait 2000\nkey 2\n"
-           "wait 3000\nkey Left\nwait 1000\nclose\n";
+  const std::string script =
+      "replays on\nseed 7\nwait 1500\nkey Enter\nwait 1000\nkey Enter\nwait 4000\nkey Left\nwait 2000\nkey 2\n"
+      "wait 3000\nkey Left\nwait 1000\nclose\n";
   GameRun run(script);
   EXPECT_EQ(run.Result.Code, 1) << run.Result.Output;
   const auto replays = run.Replays();
@@ -284,8 +287,7 @@ TEST_F(ReplayTest, TheGameSoFarIsKeptAsItGoesUntilItsReplayIsWritten) {
       written = Loaded(run.Replays()[0]).R.CheckpointCount;
       continue;
     }
-    EXPECT_NE(run.Result.Output.find("the game's replay could not be written"), std::string::npos)
-        << run.Result.Output;
+    EXPECT_NE(run.Result.Output.find("the game's replay could not be written"), std::string::npos) << run.Result.Output;
     ASSERT_TRUE(std::filesystem::exists(unfinished)) << run.Result.Output;
     const Loaded replay(unfinished);
     EXPECT_FALSE(replay.R.Footer.Finished);
@@ -321,7 +323,8 @@ TEST_F(ReplayTest, TheNewestHundredAndTheTablesGamesAreKept) {
   WriteFileBytes(first.Dir.File("his.dat"), TableAnyGameEnters());
   const std::string script = GameScript(true);
   WriteFileBytes(first.Dir.File("game.txt"), Bytes(script.begin(), script.end()));
-  const CommandResult again = RunCommand("cd '" + first.Dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " game.txt");
+  const CommandResult again =
+      RunCommand("cd '" + first.Dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " game.txt");
   const auto kept = first.Replays();
   // The newest hundred (99 old ones and the new game), and the two in the table.
   ASSERT_EQ(kept.size(), 102u) << again.Output;
@@ -421,4 +424,30 @@ TEST_F(ReplayTest, OnlyTheGamesOwnReplaysArePruned) {
   EXPECT_EQ(first.Replays().size(), std::size(foreign) + 99 + 1) << again.Output;
   EXPECT_FALSE(std::filesystem::exists(first.Dir.File("replays/19990101-000011-0.bwreplay")));
   EXPECT_TRUE(std::filesystem::exists(first.Dir.File("replays/19990101-000012-0.bwreplay")));
+}
+
+// A replay that cannot be written says where and the system's reason.
+TEST_F(ReplayTest, AReplayNotWrittenSaysWhy) {
+  const struct {
+    const char* Case;
+    bool LinkNowhere;  // else a file where the folder would be
+    const char* Said;
+  } cases[] = {
+      {"a file in the folder's place", false, "could not be written to replays: File exists\n"},
+      {"a link to nowhere in its place", true, "could not be written to replays: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    if (c.LinkNowhere)
+      std::filesystem::create_symlink(dir.File("nowhere"), dir.File("replays"));
+    else
+      WriteFileBytes(dir.File("replays"), Bytes{'x'});
+    WriteFileBytes(dir.File("his.dat"), TableAnyGameEnters());
+    WriteFileBytes(dir.File("endless.mod"), ReadFileBytes(std::string(BLOCKWELL_BINARY_DIR) + "/endless.mod"));
+    const std::string script = GameScript(true);
+    WriteFileBytes(dir.File("game.txt"), Bytes(script.begin(), script.end()));
+    const CommandResult r = RunCommand("cd '" + dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " game.txt");
+    EXPECT_NE(r.Output.find(std::string("blockwell: the game's replay ") + c.Said), std::string::npos)
+        << c.Case << ": " << r.Output;
+  }
 }
