@@ -5,14 +5,31 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
+
+namespace {
+
+char Scratch[4096];
+
+// The scratch folder goes with the process; one that crashed leaves its
+// folder in TMPDIR, which fuzz/run.sh points into a folder it removes.
+void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(Scratch, ignored);
+}
+
+}  // namespace
 
 void EnterScratchFolder() {
   static bool made = false;
   if (made) return;
   SetWayOut(LeaveProgram);
-  char pattern[] = "/tmp/blockwell-fuzz-XXXXXX";
-  if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
+  const char* tmp = std::getenv("TMPDIR");
+  const int n = std::snprintf(Scratch, sizeof Scratch, "%s/blockwell-fuzz-XXXXXX", tmp && *tmp ? tmp : "/tmp");
+  if (n < 0 || size_t(n) >= sizeof Scratch || !mkdtemp(Scratch) || chdir(Scratch) != 0) std::abort();
+  std::atexit(RemoveScratch);
   made = true;
 }
 

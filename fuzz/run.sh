@@ -20,6 +20,10 @@ cmake --build build-fuzz -j "$(nproc)" --target "${fuzz_targets[@]}" >/dev/null
 
 work=$(mktemp -d /tmp/blockwell-fuzz-run-XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# Each target's process makes a scratch folder of its own: here, so that one
+# a crash or a timeout left goes with the rest.
+mkdir -p "$work/tmp"
+export TMPDIR="$work/tmp"
 status=0
 for target in $targets; do
   binary="$root/build-fuzz/fuzz_$target"
