@@ -25,14 +25,6 @@ ReplayFileRead ReadReplayFile(const char* path, void*& data, size_t& size) {
 
 void ReleaseReplayFile(void* data) { std::free(data); }
 
-bool ReplayFileExists(const char* path) {
-  void* data = nullptr;
-  size_t size = 0;
-  const WholeFile found = ReadWholeFile(path, 0, data, size);
-  std::free(data);
-  return found != WholeFile::Missing;
-}
-
 FileWrite WriteNewReplayFile(const char* path, const uint8_t* bytes, size_t size, std::string& why) {
   return WriteNewWholeFile(path, bytes, size, why);
 }

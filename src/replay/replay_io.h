@@ -13,7 +13,6 @@ enum class ReplayFileRead : uint8_t { Read, Missing, NotAFile, TooLarge, Unreada
 // On Read, data holds size bytes, for ReleaseReplayFile.
 ReplayFileRead ReadReplayFile(const char* path, void*& data, size_t& size);
 void ReleaseReplayFile(void* data);
-bool ReplayFileExists(const char* path);
 // Exists when the name is taken (by another copy's replay meanwhile);
 // Failed with the system's reason in why.
 FileWrite WriteNewReplayFile(const char* path, const uint8_t* bytes, size_t size, std::string& why);
