@@ -34,7 +34,8 @@ std::string Contents(const char* name) {
 
 void Put(const char* name, const char* text) {
   std::string why;
-  if (WriteWholeFile(name, text, std::strlen(text), true, why) != FileWrite::Written) std::printf("put %s: %s\n", name, why.c_str());
+  if (WriteWholeFile(name, text, std::strlen(text), true, why) != FileWrite::Written)
+    std::printf("put %s: %s\n", name, why.c_str());
 }
 
 // The names of the folder that hold ".new-": what a write left beside it.
@@ -50,7 +51,8 @@ int NewFilesIn(const char* folder) {
 }
 
 void Aged(const char* name, int minutes) {
-  HANDLE h = CreateFileA(name, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE h =
+      CreateFileA(name, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
   ULARGE_INTEGER t;
