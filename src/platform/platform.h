@@ -306,5 +306,7 @@ void ShowWarningMessage(const char* title, const char* text);
 [[noreturn]] void EndProgram(int code);
 
 // Writes the current picture as an 8-bit indexed PNG with the current
-// palette. Returns false when the file could not be written.
-bool WriteScreenPng(const char* path);
+// palette, through a new file given the name once whole: a plain file at
+// path is replaced, a folder, a FIFO or a device there is never opened nor
+// removed. False when the file could not be written, the reason in why.
+bool WriteScreenPng(const char* path, char* why, size_t whyRoom);

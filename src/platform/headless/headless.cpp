@@ -99,8 +99,10 @@ void FireDueEvents() {
       // A copy: a probe that queues events of its own may move the list.
       const std::function<void()> probe = e.Probe;
       probe();
-    } else if (!WriteScreenPng(e.Path.c_str())) {
-      std::fprintf(stderr, "blockwell-script: cannot write %s\n", e.Path.c_str());
+    } else {
+      char why[160];
+      if (!WriteScreenPng(e.Path.c_str(), why, sizeof why))
+        std::fprintf(stderr, "blockwell-script: cannot write %s: %s\n", e.Path.c_str(), why);
     }
   }
   UpdateNextEventAt();

@@ -17,6 +17,8 @@ bool FailureSaid = false;
 void StartRemembered(const std::string& file, const RememberedState& start) {
   File = file;
   State = start;
+  // A write killed before its rename left its new file beside it.
+  if (!File.empty()) RemoveLeftoversOf(File.c_str());
   Changed = false;
 }
 

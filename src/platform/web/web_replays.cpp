@@ -251,8 +251,11 @@ EM_ASYNC_JS(void, AskedInPage, (const char* listPath), {
         });
         for (const entry of entries) {
           // The file's own name, as a name in one folder: nothing of it can
-          // lead elsewhere, nor stand for the music.
-          let name = [...String(entry.name || 'replay')].map((c) => c === '/' || c.charCodeAt(0) < 32 || c.charCodeAt(0) === 92 ? '_' : c).join("").slice(0, 80);
+          // lead elsewhere, nor stand for the music. Cut by characters, not
+          // UTF-16 units, so that no pair is split; a lone half of one has no
+          // UTF-8 of its own and is written as "_".
+          const unfit = (c) => c === '/' || c.charCodeAt(0) < 32 || c.charCodeAt(0) === 92 || (c.length === 1 && c.charCodeAt(0) >= 0xd800 && c.charCodeAt(0) <= 0xdfff);
+          let name = [...String(entry.name || 'replay')].slice(0, 80).map((c) => unfit(c) ? '_' : c).join("");
           if (name === '.' || name === '..' || name === 'endless.mod') name = '_' + name;
           let unique = name;
           for (let n = 2; FS.analyzePath('/picked/' + unique).exists; n++) unique = `${name} (${n})`;
