@@ -7,6 +7,7 @@
 #include "platform/box_close.h"
 #include "platform/interrupts.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_remembered.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -101,5 +102,9 @@ void ShowErrorMessage(const char* title, const char* text) {
 }
 
 void ShowWarningMessage(const char* title, const char* text) {
+  // A machine without sound stays one: the player is told once, not at
+  // every start, until the sound output opens again.
+  if (TerminalShowsErrors() || RecallNoSoundWarned()) return;
   ShowUntilAnsweredOrInterrupted(SDL_MESSAGEBOX_WARNING, title, text);
+  RememberNoSoundWarned(true);
 }
