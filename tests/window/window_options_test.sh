@@ -30,9 +30,11 @@ code=$?
   fail "an unknown option: not the fault and the usage on stderr"
 grep -q 'display' "$WORK/bad.err" && fail "the game tried to open a window after a bad option"
 mkdir -p "$WORK/quiet" && cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/quiet/"
-# On a terminal the question would be asked; script(1) gives it one.
-if command -v script >/dev/null; then
-  (cd "$WORK/quiet" && script -qec "$EMULATOR_WORDS'$GAME' --sound-device 255" /dev/null >"$WORK/quiet.out" 2>&1)
+# On a terminal the question would be asked; script(1) gives it one, in a
+# session of its own with nothing to read, whatever terminal the caller has.
+if command -v script >/dev/null && command -v setsid >/dev/null; then
+  (cd "$WORK/quiet" && setsid --wait script -qec "$EMULATOR_WORDS'$GAME' --sound-device 255" /dev/null </dev/null \
+    >"$WORK/quiet.out" 2>&1)
 else
   (cd "$WORK/quiet" && "${EMULATOR[@]}" "$GAME" --sound-device 255 </dev/null >"$WORK/quiet.out" 2>&1)
 fi
