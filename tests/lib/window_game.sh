@@ -23,6 +23,9 @@
 #                                    ENTER YOUR NAME), as the headless
 #                                    platform draws them; a failure after a
 #                                    minute (longer under an emulator)
+#   wait_for_name LETTERS            waits until the name entry shows LETTERS
+#                                    typed (as the headless platform shows
+#                                    them typed); a failure after a minute
 #   wait_for_well TEST               waits until the well, as window_well
 #                                    reads it into $WORK/well.txt, passes
 #                                    TEST (a command run on the file); a
@@ -111,6 +114,24 @@ wait_for_screen() { # menu|entry
     sleep 0.1
   done
   fail "the window never showed the $1"
+  return 1
+}
+
+wait_for_name() { # LETTERS
+  local snap="$WORK/snaps/name-$1"
+  window_snaps
+  if [ ! -s "$snap.ppm" ]; then
+    sed "s/^snap entry.png/type $1\nwait 1000\nsnap name-$1.png/" "$WORK/snaps/entry.txt" >"$snap.txt"
+    (cd "$WORK/snaps" && "${EMULATOR[@]}" "$BUILD_DIR/blockwell-script" "$snap.txt" >/dev/null 2>&1)
+    [ -s "$snap.png" ] || { echo "$NAME: FAIL: no headless snap of the name $1"; exit 1; }
+    convert "$snap.png" -depth 8 "$snap.ppm"
+  fi
+  for _ in $(seq $((300 * EMULATOR_PATIENCE))); do
+    import -silent -window "$WINDOW" -depth 8 "$WORK/window.ppm" 2>/dev/null &&
+      [ "$("$WORK/compare" "$WORK/window.ppm" "$snap.ppm" 80 50 240 130)" = 0 ] && return 0
+    sleep 0.1
+  done
+  fail "the name entry never showed $1 typed"
   return 1
 }
 
