@@ -114,6 +114,7 @@ wait_for_screen() { # menu|entry
     sleep 0.1
   done
   fail "the window never showed the $1"
+  [ -n "${KEEP_WINDOW:-}" ] && cp "$WORK/window.ppm" "$KEEP_WINDOW"
   return 1
 }
 
