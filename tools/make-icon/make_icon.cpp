@@ -85,8 +85,9 @@ int main(int argc, char** argv) {
   const bool svg = argc == 2 && EndsWith(argv[1], ".svg");
   const int asked = argc == 3 ? std::atoi(argv[2]) : 128;
   if ((argc != 2 && argc != 3) || asked < 48 || asked > 1024 || asked % 16 != 0) {
-    std::fprintf(stderr, "usage: make-icon FILE.png [SIZE, a multiple of 16 from 48 to 1024; 128 unless given]\n"
-                         "       make-icon FILE.svg\n");
+    std::fprintf(stderr,
+                 "usage: make-icon FILE.png [SIZE, a multiple of 16 from 48 to 1024; 128 unless given]\n"
+                 "       make-icon FILE.svg\n");
     return 64;
   }
   return (svg ? WriteSvg(argv[1]) : WritePng(argv[1], asked)) ? 0 : 1;
