@@ -16,6 +16,8 @@ blockwell_install() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
+  # A package two stages need is named once.
+  mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
   echo "Installing: ${missing[*]}"
   local sudo=""
   if [ "$(id -u)" -ne 0 ]; then
@@ -26,6 +28,13 @@ blockwell_install() {
   # for rather than failed on.
   $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What ./play.sh builds: the game and every file its install takes (the
+# music, the blank table, the icons), without the tests.
+blockwell_play_build() {
+  local dir=$1
+  cmake -S . -B "$dir" -DBUILD_TESTING=OFF >/dev/null && cmake --build "$dir" -j "$(nproc)"
 }
 
 blockwell_build() {

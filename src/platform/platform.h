@@ -259,6 +259,9 @@ bool AudioOpen(int rate, int channels, AudioFill fill);
 void AudioClose();
 // Why the last AudioOpen failed, in a few words ("" when it did not).
 const char* AudioFailure();
+// The player has switched the sound off (sound = off, --no-sound): no
+// question, no sound output.
+bool SoundSwitchedOff();
 
 // ---- What the next run remembers -------------------------------------------------------
 
@@ -299,7 +302,8 @@ void SetWayOut(WayOut leave);
 void ShowErrorMessage(const char* title, const char* text);
 // The same for a warning that leaves the game running without something (the
 // sound): the warning's box. After an interrupt that closed it, the game's
-// next wait or poll takes the way out.
+// next wait or poll takes the way out. A desktop shows it once: the box
+// seen is remembered from one run to the next until AudioOpen succeeds.
 void ShowWarningMessage(const char* title, const char* text);
 
 // Ends the program with an exit code. The caller has stopped the music.

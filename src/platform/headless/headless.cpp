@@ -50,6 +50,7 @@ size_t NextMoreAnswer = 0;
 int OpenRate = 0;
 int OpenChannels = 0;
 bool AudioAvailable = true;
+bool SoundOff = false;
 std::vector<HeadlessMessage> ErrorMessages;
 
 // The window's inactive spans: their starts and ends in time order. Spans
@@ -170,6 +171,7 @@ void HeadlessReset() {
   OpenRate = 0;
   OpenChannels = 0;
   AudioAvailable = true;
+  SoundOff = false;
   ErrorMessages.clear();
   HeadlessSetStateFile("");
   CloseRequested = false;
@@ -257,6 +259,8 @@ bool HeadlessAudioIsOpen() { return OpenFill != nullptr; }
 int HeadlessAudioRate() { return OpenRate; }
 int HeadlessAudioChannels() { return OpenChannels; }
 void HeadlessSetAudioAvailable(bool available) { AudioAvailable = available; }
+void HeadlessSetSoundOff(bool off) { SoundOff = off; }
+bool SoundSwitchedOff() { return SoundOff; }
 void HeadlessPullAudio(int16_t* frames, int count) {
   if (OpenFill) OpenFill(frames, count);
 }

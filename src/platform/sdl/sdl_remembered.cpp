@@ -40,6 +40,15 @@ void RememberWindowSize(int w, int h) {
   Changed = true;
 }
 
+void RememberNoSoundWarned(bool warned) {
+  if (State.NoSoundWarned == warned) return;
+  State.NoSoundWarned = warned;
+  Changed = true;
+  KeepRemembered();
+}
+
+bool RecallNoSoundWarned() { return !File.empty() && State.NoSoundWarned; }
+
 void KeepRemembered() {
   if (File.empty() || !Changed) return;
   const std::string text = RememberedStateText(State);
