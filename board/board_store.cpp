@@ -31,6 +31,7 @@ const char* const SqliteSchema[] = {
     " build TEXT NOT NULL DEFAULT '',"
     " removed TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS verdicts ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " game_id BIGINT NOT NULL REFERENCES games(id),"
     " judged_at BIGINT NOT NULL,"
     " milliseconds BIGINT NOT NULL,"
@@ -62,6 +63,7 @@ const char* const PostgresSchema[] = {
     " build TEXT NOT NULL DEFAULT '',"
     " removed TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS verdicts ("
+    " id BIGSERIAL PRIMARY KEY,"
     " game_id BIGINT NOT NULL REFERENCES games(id),"
     " judged_at BIGINT NOT NULL,"
     " milliseconds BIGINT NOT NULL,"
@@ -156,7 +158,7 @@ std::optional<StoredGame> BoardStore::Find(long long id) {
   g.Listed = listed != 0;
   PastVerdict v;
   soci::statement st = (sql.prepare << "SELECT judged_at, milliseconds, verdict FROM verdicts WHERE game_id = :id "
-                                       "ORDER BY judged_at, milliseconds",
+                                       "ORDER BY id",
                         soci::use(id), soci::into(v.JudgedAt), soci::into(v.Milliseconds), soci::into(v.Verdict));
   st.execute();
   while (st.fetch()) g.Verdicts.push_back(v);
@@ -234,7 +236,7 @@ bool BoardStore::Judge(long long id, const Judgement& j, long long now) {
       soci::use(id), soci::into(removed), soci::into(state), soci::into(sentName);
   if (!sql.got_data()) return false;
   std::string last;
-  sql << "SELECT verdict FROM verdicts WHERE game_id = :id ORDER BY judged_at DESC, milliseconds DESC LIMIT 1",
+  sql << "SELECT verdict FROM verdicts WHERE game_id = :id ORDER BY id DESC LIMIT 1",
       soci::use(id), soci::into(last);
   const bool judgedBefore = sql.got_data();
   // A verdict is one object per game and build: the time it took, and the
