@@ -1,5 +1,6 @@
 #include "board_store.h"
 
+#include <libpq-fe.h>
 #include <nlohmann/json.hpp>
 #include <soci/connection-pool.h>
 #include <soci/postgresql/soci-postgresql.h>
@@ -102,6 +103,35 @@ class Writing {
   bool Open = true;
 };
 
+// SOCI's PostgreSQL back end reads key=value pairs split at spaces (it
+// takes options of its own out of them), not libpq's URIs: the string is
+// read by libpq's own parser and given back as pairs. A value with a space,
+// a quote or a backslash cannot pass through SOCI and is refused here with
+// the way round it (libpq's PG* variables or a service file).
+std::string PostgresConnect(const std::string& connect) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(connect.c_str(), &error);
+  if (!options) {
+    std::string why = error ? error : "cannot read it";
+    PQfreemem(error);
+    while (!why.empty() && why.back() == '\n') why.pop_back();
+    throw std::runtime_error("--db: " + why);
+  }
+  std::string pairs, refused;
+  for (PQconninfoOption* o = options; o->keyword; ++o) {
+    if (!o->val) continue;
+    const std::string value = o->val;
+    if (value.find_first_of(" \t\n\r'\"\\") != std::string::npos) refused = o->keyword;
+    pairs += std::string(pairs.empty() ? "" : " ") + o->keyword + "=" + value;
+  }
+  PQconninfoFree(options);
+  if (!refused.empty())
+    throw std::runtime_error("--db: the value of " + refused +
+                             " holds a space, a quote or a backslash; give it in libpq's environment (PG...) or a "
+                             "service file instead");
+  return pairs;
+}
+
 }  // namespace
 
 BoardStore::BoardStore(const StoreTarget& target, size_t sessions)
@@ -110,7 +140,7 @@ BoardStore::BoardStore(const StoreTarget& target, size_t sessions)
   for (size_t i = 0; i < sessions; ++i) {
     soci::session& s = Pool->at(i);
     if (Postgres)
-      s.open(soci::postgresql, target.Connect);
+      s.open(soci::postgresql, PostgresConnect(target.Connect));
     else
       s.open(soci::sqlite3, SqliteConnect(target.Connect));
   }
@@ -118,6 +148,8 @@ BoardStore::BoardStore(const StoreTarget& target, size_t sessions)
   if (Postgres) {
     // Two processes starting at once make the tables once.
     Writing t(sql, true);
+    // "already exists" is no news at every start.
+    sql << "SET LOCAL client_min_messages = warning";
     sql << "SELECT pg_advisory_xact_lock(3817)";
     for (const char* s : PostgresSchema) sql << s;
     t.Commit();

@@ -4,9 +4,10 @@
 //   board-forge IN OUT HOW
 // HOW: footer-name=NAME (another name and date: the same game), unfinished,
 // score (the footer's score raised), checkpoint (a checkpoint's score
-// changed), keys (the keys of its second half taken out), start (the start's score raised),
+// changed), start or start=N (the start's score raised by 500 or N), keys (the keys of its second half taken out),
 // truncated (the file cut short), newer (a newer format's number).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -49,8 +50,8 @@ int main(int argc, char** argv) {
     for (uint32_t i = 0; i < r->EventCount; ++i)
       if (r->Events[i].Kind != InputKey || i < r->EventCount / 2) r->Events[kept++] = r->Events[i];
     r->EventCount = kept;
-  } else if (how == "start") {
-    r->Start.Score += 500;
+  } else if (how == "start" || how.rfind("start=", 0) == 0) {
+    r->Start.Score += how == "start" ? 500 : std::atoi(how.c_str() + 6);
   } else if (how != "truncated" && how != "newer") {
     std::fprintf(stderr, "board-forge: no way \"%s\"\n", how.c_str());
     return 64;
