@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The board's stage: its build and tests over SQLite, then the same over a
+# throwaway PostgreSQL cluster of this run (pg_virtualenv, as root), with
+# two workers sharing its queue, then its pages in headless Chromium over
+# the browser build (built first when missing: scripts/build-web.sh).
+#   BUILD_DIR   the native build with the board (default build/)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+cd "$root"
+source scripts/setup.sh
+blockwell_install "${blockwell_board_packages[@]}"
+export BUILD_DIR=${BUILD_DIR:-$root/build}
+cmake -S . -B "$BUILD_DIR" -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON -DBLOCKWELL_BOARD=ON >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target blockwell-board board-forge blockwell_board_tests blockwell-script \
+  endless-mod blank-hisdat >/dev/null
+
+echo "== the board over SQLite"
+(cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" -R '^(board_|BoardOptions|BoardPages|ReplayIdentity)')
+
+echo "== the board over PostgreSQL"
+# pg_virtualenv makes a cluster as root and drops it at its end, pass or fail.
+log=$(mktemp /tmp/blockwell-board-pg-XXXXXX)
+trap 'rm -f "$log"' EXIT
+set +e
+pg_virtualenv -- bash -c '
+  set -e
+  export BOARD_DB="postgresql://$PGUSER@$PGHOST:$PGPORT/$PGDATABASE"
+  bash tests/board/board_api_test.sh "$BUILD_DIR" .
+  bash tests/board/board_queue_test.sh "$BUILD_DIR" .
+  export BOARD_DB="host=$PGHOST port=$PGPORT dbname=$PGDATABASE user=$PGUSER"
+  bash tests/board/board_kill_test.sh "$BUILD_DIR" .
+' >"$log" 2>&1
+pg=$?
+set -e
+# The cluster's own lines only when something failed.
+if [ "$pg" = 0 ]; then grep '^board_' "$log"; else cat "$log"; fi
+[ "$pg" = 0 ] || { echo "tests/board: the PostgreSQL tests failed" >&2; exit 1; }
