@@ -123,7 +123,7 @@ std::string GamePage(const StoredGame& g, bool watch) {
   if (watch) b += "<a class=\"button\" id=\"watch\" href=\"/play/?watch-url=/api/replays/" + id + "/file\">Watch</a>";
   b += "<a class=\"button\" id=\"download\" href=\"/api/replays/" + id + "/file\" download=\"blockwell-" + id +
        ".bwreplay\">Download the replay</a>\n";
-  b += "<dl id=\"figures\">\n<dt>name</dt><dd>" + EscapeHtml(g.Name.empty() ? "(none)" : g.Name) +
+  b += "<dl id=\"figures\">\n<dt>on the board as</dt><dd>" + EscapeHtml(g.Name.empty() ? "(none)" : g.Name) +
        " <span class=\"note\">(not proved)</span></dd>\n";
   const nlohmann::json v = nlohmann::json::parse(verdict, nullptr, false);
   if (v.is_object())

@@ -249,6 +249,8 @@ bool Serve(BoardStore& store, const BoardOptions& o, const ServeReady& ready) {
   svr.Get("/", [&](const httplib::Request&, httplib::Response& res) {
     Html(res, 200, BoardPage(store.Top(100), store.Counts().Waiting));
   });
+  // Browsers ask for it on every page; the board has no icon of its own.
+  svr.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
   svr.Get("/board.js", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("Cache-Control", "no-cache");
     res.set_content(BoardScript, "text/javascript");

@@ -127,6 +127,40 @@ page=$(curl -s "$B_URL/game/${id_of[long]}")
 grep -q "href=\"/play/?watch-url=/api/replays/${id_of[long]}/file\"" <<<"$page" || fail "no Watch on the game's page"
 grep -q "href=\"/api/replays/${id_of[long]}/file\"" <<<"$page" || fail "no download on the game's page"
 
+# The game's page at /play/: a compressed copy where the browser takes it,
+# every answer checked again with the board (ETag), nothing outside its folder.
+mkdir -p "$WORK/play/sub"
+printf '<p>the page</p>' >"$WORK/play/index.html"
+printf 'br bytes' >"$WORK/play/index.html.br"
+printf 'gz bytes' >"$WORK/play/index.html.gz"
+printf 'plain' >"$WORK/play/sub/a.wasm"
+printf 'secret' >"$WORK/secret.txt"
+start_board P serve --listen 127.0.0.1:0 --play "$WORK/play" || finish
+while read -r path accept body encoding type; do
+  headers=$(curl -s --path-as-is -D - -o "$WORK/got" -H "Accept-Encoding: ${accept//_/ }" "$P_URL$path" | tr -d '\r')
+  body=${body//_/ }
+  [ "$(cat "$WORK/got")" = "$body" ] || fail "$path ($accept): '$(cat "$WORK/got")', not '$body'"
+  got_encoding=$(sed -n 's/^Content-Encoding: //ip' <<<"$headers")
+  [ "${got_encoding:--}" = "$encoding" ] || fail "$path ($accept): encoding '$got_encoding'"
+  grep -qi "^Content-Type: $type" <<<"$headers" || fail "$path: $headers"
+  grep -qi '^Cache-Control: no-cache' <<<"$headers" || fail "$path: no Cache-Control: $headers"
+  grep -qi '^Vary: Accept-Encoding' <<<"$headers" || fail "$path: no Vary: $headers"
+done <<'CASES'
+/play/ br,_gzip br_bytes br text/html
+/play/index.html gzip;q=1.0,_deflate gz_bytes gzip text/html
+/play/index.html br;q=0,_identity <p>the_page</p> - text/html
+/play/sub/a.wasm br plain - application/wasm
+CASES
+tag=$(curl -s -D - -o /dev/null -H 'Accept-Encoding: br' "$P_URL/play/" | tr -d '\r' | sed -n 's/^ETag: //ip')
+[ "$(curl -s -o /dev/null -w '%{http_code}' -H 'Accept-Encoding: br' -H "If-None-Match: $tag" "$P_URL/play/")" = 304 ] ||
+  fail "no 304 for the same ETag"
+for path in /play/../secret.txt /play/%2e%2e/secret.txt /play/sub/../../secret.txt /play//etc/passwd /play/missing.js; do
+  code=$(curl -s --path-as-is -o "$WORK/got" -w '%{http_code}' "$P_URL$path")
+  [ "$code" = 404 ] || [ "$code" = 400 ] || fail "$path: status $code"
+  grep -q secret "$WORK/got" && fail "$path gave a file outside the page's folder"
+done
+stop_board P
+
 # Past the rate: 429 and Retry-After; behind a proxy on loopback each
 # client's address counts for itself.
 start_board R --listen 127.0.0.1:0 --workers 1 --uploads-per-minute 3 --trust-proxy || finish

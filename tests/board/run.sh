@@ -36,3 +36,13 @@ set -e
 # The cluster's own lines only when something failed.
 if [ "$pg" = 0 ]; then grep '^board_' "$log"; else cat "$log"; fi
 [ "$pg" = 0 ] || { echo "tests/board: the PostgreSQL tests failed" >&2; exit 1; }
+
+echo "== the board's pages in Chromium"
+# The browser build, made when missing (its dependency builds are cached);
+# playwright-core from the page's tests, with Debian's Chromium.
+export BLOCKWELL_WEB_PAGE=${BLOCKWELL_WEB_PAGE:-$root/build-web}
+[ -f "$BLOCKWELL_WEB_PAGE/index.html" ] || BLOCKWELL_NATIVE_BUILD=$BUILD_DIR scripts/build-web.sh -DBLOCKWELL_WERROR=ON
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target icon >/dev/null
+(cd tests/web && { [ -f node_modules/.package-lock.json ] && [ ! package-lock.json -nt node_modules/.package-lock.json ]; } ||
+  npm ci --no-audit --no-fund --loglevel=error)
+(cd tests/board && node --test --test-reporter=tap pages.test.mjs)
