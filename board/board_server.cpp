@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "board_pages.h"
@@ -221,6 +222,12 @@ bool Serve(BoardStore& store, const BoardOptions& o, const ServeReady& ready) {
   const std::filesystem::path play = o.Play;
 
   svr.set_payload_max_length(ReplayMostFileBytes);
+  // Small answers go out at once (no wait for the client's ack), and a
+  // thread per kept-alive client up to a few per processor: the store's
+  // sessions, not the threads, bound the work at once.
+  svr.set_tcp_nodelay(true);
+  const size_t threads = std::max(32u, 4 * std::thread::hardware_concurrency());
+  svr.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   svr.set_read_timeout(10);
   svr.set_write_timeout(10);
   svr.set_default_headers({{"X-Content-Type-Options", "nosniff"}, {"Referrer-Policy", "same-origin"}});

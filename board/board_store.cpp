@@ -1,6 +1,8 @@
 #include "board_store.h"
 
 #include <libpq-fe.h>
+
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <soci/connection-pool.h>
 #include <soci/postgresql/soci-postgresql.h>
@@ -160,8 +162,13 @@ BoardStore::BoardStore(const StoreTarget& target, size_t sessions)
 
 BoardStore::~BoardStore() = default;
 
+std::unique_lock<std::mutex> BoardStore::Writer() {
+  return Postgres ? std::unique_lock<std::mutex>() : std::unique_lock<std::mutex>(WriteLock);
+}
+
 BoardStore::Added BoardStore::Add(const std::string& identity, const std::string& replayBytes,
                                   const std::string& sentName, const std::string& sender, long long now) {
+  const auto writer = Writer();
   soci::session sql(*Pool);
   Added added;
   const int size = int(replayBytes.size());
@@ -247,6 +254,7 @@ bool BoardStore::Ping() {
 }
 
 std::optional<BoardStore::Claimed> BoardStore::Claim(long long now, long long leaseUntil) {
+  const auto writer = Writer();
   soci::session sql(*Pool);
   Claimed c;
   const std::string skipLocked = Postgres ? " FOR UPDATE SKIP LOCKED" : "";
@@ -261,6 +269,7 @@ std::optional<BoardStore::Claimed> BoardStore::Claim(long long now, long long le
 }
 
 bool BoardStore::Judge(long long id, const Judgement& j, long long now) {
+  const auto writer = Writer();
   soci::session sql(*Pool);
   Writing t(sql, Postgres);
   std::string removed, state, sentName;
@@ -299,6 +308,7 @@ bool BoardStore::Judge(long long id, const Judgement& j, long long now) {
 }
 
 void BoardStore::Release(long long id) {
+  const auto writer = Writer();
   soci::session sql(*Pool);
   sql << "UPDATE games SET state = 'pending', lease_until = 0 WHERE id = :id AND state = 'working'", soci::use(id);
 }
@@ -316,6 +326,7 @@ std::vector<long long> BoardStore::Judged() {
 }
 
 bool BoardStore::Remove(long long id, const std::string& reason) {
+  const auto writer = Writer();
   soci::session sql(*Pool);
   long long found = 0;
   sql << "SELECT id FROM games WHERE id = :id", soci::use(id), soci::into(found);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,6 +94,11 @@ class BoardStore {
   bool Remove(long long id, const std::string& reason);
 
  private:
+  // SQLite has one writer at a time: this process's writers take turns
+  // here rather than in SQLite's busy waits, whose sleeps make the slowest
+  // answers slow. (Other processes on the same file still wait there.)
+  std::unique_lock<std::mutex> Writer();
+  std::mutex WriteLock;
   bool Postgres;
   std::unique_ptr<soci::connection_pool> Pool;
 };

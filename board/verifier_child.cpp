@@ -95,7 +95,10 @@ VerifierRun RunVerifier(const std::string& verifier, const std::string& replayBy
   }
   std::string home = "HOME=" + folder, tmp = "TMPDIR=" + folder;
   std::string path = "PATH=/usr/bin:/bin", lang = "LC_ALL=C";
-  std::string a0 = verifier, a1 = "--verify", a2 = "--json", a3 = file;
+  // The child starts in a folder of its own: a name relative to ours is made whole first.
+  std::string a0 = verifier;
+  if (!a0.empty() && a0[0] != '/') a0 = std::filesystem::absolute(a0, ec).string();
+  std::string a1 = "--verify", a2 = "--json", a3 = file;
   std::vector<char*> argv = {a0.data(), a1.data(), a2.data(), a3.data(), nullptr};
   std::vector<char*> envp = {home.data(), tmp.data(), path.data(), lang.data(), nullptr};
 

@@ -63,6 +63,7 @@ Figures Load(const std::string& host, int port, double seconds, int clients,
     threads.emplace_back([&] {
       httplib::Client client(host, port);
       client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
       Figures mine;
       while (Clock::now() < end) {
         const auto t0 = Clock::now();
@@ -93,16 +94,10 @@ int Uploads(const std::string& url, double seconds, int clients, const char* fix
     std::fprintf(stderr, "board-bench: %s: %s\n", fixture, why);
     return 1;
   }
-  // The games to send, made before the clock starts.
-  const size_t most = size_t(seconds * 4000) + 1000;
-  std::vector<std::string> games(most);
-  std::vector<uint8_t> out(ReplayMostFileBytes);
+  // Each game its own: the start's score raised by its number, written by
+  // the client before it sends (the replay's arrays shared, read only).
   const int32_t score = r->Start.Score;
-  for (size_t i = 0; i < most; ++i) {
-    r->Start.Score = score + int32_t(i) + 1;
-    const size_t n = EncodeReplay(*r, out.data(), out.size());
-    games[i].assign(reinterpret_cast<const char*>(out.data()), n);
-  }
+  const Replay base = *r;
   const size_t colon = url.rfind(':');
   const std::string host = url.substr(7, colon - 7);
   const int port = std::atoi(url.c_str() + colon + 1);
@@ -112,8 +107,11 @@ int Uploads(const std::string& url, double seconds, int clients, const char* fix
   });
   Print("reference GET /healthz", ref);
   Figures up = Load(host, port, seconds, clients, [&](httplib::Client& c, size_t i) {
-    if (i >= games.size()) return false;
-    auto res = c.Post("/api/replays", games[i], "application/octet-stream");
+    thread_local std::vector<uint8_t> out(ReplayMostFileBytes);
+    Replay game = base;
+    game.Start.Score = score + int32_t(i) + 1;
+    const size_t n = EncodeReplay(game, out.data(), out.size());
+    auto res = c.Post("/api/replays", reinterpret_cast<const char*>(out.data()), n, "application/octet-stream");
     return res && res->status == 201;
   });
   Print("POST /api/replays (new games)", up);

@@ -69,7 +69,7 @@ uploads() {
   echo '```'
   for f in tests/fixtures/replays/*.bwreplay; do
     echo "$(basename "$f") ($(stat -c %s "$f") bytes):"
-    taskset -c 0 "$build/board-bench" verify "$build/blockwell-script" "$f" 20 | sed 's/^/  /'
+    taskset -c 0 "$build/board-bench" verify "$PWD/$build/blockwell-script" "$f" 20 | sed 's/^/  /'
   done
   echo '```'
 } | tee "$work/RESULTS.md"
