@@ -66,7 +66,8 @@ std::string VerdictWords(const std::string& verdictJson) {
   const std::string word = Text(v, "verdict");
   if (word == "verified") {
     const auto f = v.find("finished");
-    if (f != v.end() && f->is_boolean() && f->get<bool>()) return "verified: played again, every checkpoint as recorded";
+    if (f != v.end() && f->is_boolean() && f->get<bool>())
+      return "verified: played again, every checkpoint as recorded";
     return "verified as far as it was played, but the game was left unfinished: not on the table";
   }
   if (word == "differs")
@@ -76,8 +77,9 @@ std::string VerdictWords(const std::string& verdictJson) {
 }
 
 std::string BoardPage(const std::vector<BoardEntry>& entries, long long waiting) {
-  std::string b = "<h1>blockwell: the board</h1>\n<p class=\"note\">Every game here was played again from its "
-                  "replay by the game's own verifier. Names are the players' own and are not proved.</p>\n";
+  std::string b =
+      "<h1>blockwell: the board</h1>\n<p class=\"note\">Every game here was played again from its "
+      "replay by the game's own verifier. Names are the players' own and are not proved.</p>\n";
   if (entries.empty()) {
     b += "<p id=\"empty\">No verified game yet.</p>\n";
   } else {
@@ -117,7 +119,10 @@ std::string GamePage(const StoredGame& g, bool watch) {
   std::string words = g.Verdicts.empty() ? "waiting for its verdict" : VerdictWords(verdict);
   if (!g.Removed.empty()) words = "taken off the board: " + g.Removed;
   const bool good = g.State == "verified" && g.Removed.empty();
-  b += std::string("<p id=\"verdict\" class=\"") + (good ? "verified" : g.State == "refused" ? "refused" : "") +
+  b += std::string("<p id=\"verdict\" class=\"") +
+       (good                   ? "verified"
+        : g.State == "refused" ? "refused"
+                               : "") +
        "\">" + EscapeHtml(words) + "</p>\n";
   if (!g.Removed.empty() && !verdict.empty()) b += "<p>Its verdict: " + EscapeHtml(VerdictWords(verdict)) + "</p>\n";
   if (watch) b += "<a class=\"button\" id=\"watch\" href=\"/play/?watch-url=/api/replays/" + id + "/file\">Watch</a>";
@@ -128,7 +133,9 @@ std::string GamePage(const StoredGame& g, bool watch) {
   const nlohmann::json v = nlohmann::json::parse(verdict, nullptr, false);
   if (v.is_object())
     for (const auto& [key, value] : v.items())
-      if (key != "file") b += "<dt>" + EscapeHtml(key) + "</dt><dd>" + EscapeHtml(value.is_string() ? value.get<std::string>() : value.dump()) + "</dd>\n";
+      if (key != "file")
+        b += "<dt>" + EscapeHtml(key) + "</dt><dd>" +
+             EscapeHtml(value.is_string() ? value.get<std::string>() : value.dump()) + "</dd>\n";
   b += "</dl>\n";
   if (g.Verdicts.size() > 1) {
     b += "<h2>Earlier verdicts</h2>\n<ul id=\"earlier\">\n";
@@ -140,7 +147,9 @@ std::string GamePage(const StoredGame& g, bool watch) {
   return Page("blockwell: game " + id, b);
 }
 
-std::string NotFoundPage() { return Page("blockwell: not here", "<p><a href=\"/\">The board</a></p><h1>No such page</h1>\n"); }
+std::string NotFoundPage() {
+  return Page("blockwell: not here", "<p><a href=\"/\">The board</a></p><h1>No such page</h1>\n");
+}
 
 // The upload form: each file sent as it is, its answer shown, then its
 // verdict once a worker has judged it. Every text goes in as text.

@@ -78,7 +78,9 @@ void Answer(httplib::Response& res, int status, const json& body) {
   res.set_content(body.dump() + "\n", "application/json");
 }
 
-void Error(httplib::Response& res, int status, const std::string& message) { Answer(res, status, {{"error", message}}); }
+void Error(httplib::Response& res, int status, const std::string& message) {
+  Answer(res, status, {{"error", message}});
+}
 
 // A game as the API tells it.
 json GameJson(const StoredGame& g) {
@@ -356,12 +358,14 @@ bool Serve(BoardStore& store, const BoardOptions& o, const ServeReady& ready) {
     const StoreCounts c = store.Counts();
     std::string m;
     auto put = [&](const char* name, const char* type, const char* help, const std::string& value) {
-      m += std::string("# HELP ") + name + " " + help + "\n# TYPE " + name + " " + type + "\n" + name + " " + value + "\n";
+      m += std::string("# HELP ") + name + " " + help + "\n# TYPE " + name + " " + type + "\n" + name + " " + value +
+           "\n";
     };
     put("blockwell_board_games_waiting", "gauge", "Games sent and not judged yet.", std::to_string(c.Waiting));
     put("blockwell_board_games_verified", "gauge", "Games whose replay the verifier played to the same end.",
         std::to_string(c.Verified));
-    put("blockwell_board_games_refused", "gauge", "Games whose replay the verifier refused.", std::to_string(c.Refused));
+    put("blockwell_board_games_refused", "gauge", "Games whose replay the verifier refused.",
+        std::to_string(c.Refused));
     put("blockwell_board_games_listed", "gauge", "Games on the table.", std::to_string(c.Listed));
     put("blockwell_board_games_removed", "gauge", "Games taken off the board.", std::to_string(c.Removed));
     put("blockwell_board_verifications_total", "counter", "Verifier runs filed.", std::to_string(c.Verifications));

@@ -137,8 +137,7 @@ std::string PostgresConnect(const std::string& connect) {
 }  // namespace
 
 BoardStore::BoardStore(const StoreTarget& target, size_t sessions)
-    : Postgres(target.Back == StoreTarget::Kind::Postgresql),
-      Pool(std::make_unique<soci::connection_pool>(sessions)) {
+    : Postgres(target.Back == StoreTarget::Kind::Postgresql), Pool(std::make_unique<soci::connection_pool>(sessions)) {
   for (size_t i = 0; i < sessions; ++i) {
     soci::session& s = Pool->at(i);
     if (Postgres)
@@ -216,11 +215,11 @@ std::vector<BoardEntry> BoardStore::Top(int count) {
   soci::session sql(*Pool);
   std::vector<BoardEntry> entries;
   BoardEntry e;
-  soci::statement st = (sql.prepare << "SELECT id, name, score, lines, level, time, date, build FROM games "
-                                       "WHERE listed = 1 ORDER BY score DESC, id LIMIT :count",
-                        soci::use(count), soci::into(e.Id), soci::into(e.Name), soci::into(e.Score),
-                        soci::into(e.Lines), soci::into(e.Level), soci::into(e.Time), soci::into(e.Date),
-                        soci::into(e.Build));
+  soci::statement st =
+      (sql.prepare << "SELECT id, name, score, lines, level, time, date, build FROM games "
+                      "WHERE listed = 1 ORDER BY score DESC, id LIMIT :count",
+       soci::use(count), soci::into(e.Id), soci::into(e.Name), soci::into(e.Score), soci::into(e.Lines),
+       soci::into(e.Level), soci::into(e.Time), soci::into(e.Date), soci::into(e.Build));
   st.execute();
   while (st.fetch()) entries.push_back(e);
   return entries;
@@ -277,13 +276,13 @@ bool BoardStore::Judge(long long id, const Judgement& j, long long now) {
       soci::use(id), soci::into(removed), soci::into(state), soci::into(sentName);
   if (!sql.got_data()) return false;
   std::string last;
-  sql << "SELECT verdict FROM verdicts WHERE game_id = :id ORDER BY id DESC LIMIT 1",
-      soci::use(id), soci::into(last);
+  sql << "SELECT verdict FROM verdicts WHERE game_id = :id ORDER BY id DESC LIMIT 1", soci::use(id), soci::into(last);
   const bool judgedBefore = sql.got_data();
   // A verdict is one object per game and build: the time it took, and the
   // file's name in the verifier's folder, say nothing of the game.
   auto same = [&] {
-    nlohmann::json a = nlohmann::json::parse(last, nullptr, false), b = nlohmann::json::parse(j.Verdict, nullptr, false);
+    nlohmann::json a = nlohmann::json::parse(last, nullptr, false),
+                   b = nlohmann::json::parse(j.Verdict, nullptr, false);
     if (!a.is_object() || !b.is_object()) return false;
     a.erase("file");
     b.erase("file");

@@ -28,7 +28,7 @@ struct StoredGame {
   std::string Name;      // the footer's, else the sender's
   std::string SentName;  // what the sender gave, if anything
   long long SentAt = 0;
-  std::string Removed;  // why it was taken off; "" while it is not
+  std::string Removed;                // why it was taken off; "" while it is not
   std::vector<PastVerdict> Verdicts;  // oldest first; the last is its verdict
 };
 

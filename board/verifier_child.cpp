@@ -165,8 +165,8 @@ VerifierRun RunVerifier(const std::string& verifier, const std::string& replayBy
   }
   run.Judged = true;
   if (tooSlow) {
-    run.Verdict = BoardVerdict("too-slow", "the verifier was stopped after " + std::to_string(limits.WallSeconds) +
-                                               " s of wall time");
+    run.Verdict = BoardVerdict(
+        "too-slow", "the verifier was stopped after " + std::to_string(limits.WallSeconds) + " s of wall time");
     return run;
   }
   if (WIFSIGNALED(status)) {
@@ -184,14 +184,15 @@ VerifierRun RunVerifier(const std::string& verifier, const std::string& replayBy
   size_t end = answer.find_last_not_of("\r\n");
   if (end != std::string::npos) {
     const size_t begin = answer.rfind('\n', end);
-    const std::string line = answer.substr(begin == std::string::npos ? 0 : begin + 1, end + 1 - (begin == std::string::npos ? 0 : begin + 1));
+    const std::string line = answer.substr(begin == std::string::npos ? 0 : begin + 1,
+                                           end + 1 - (begin == std::string::npos ? 0 : begin + 1));
     nlohmann::json v = nlohmann::json::parse(line, nullptr, false);
     if (v.is_object() && v.contains("verdict") && v["verdict"].is_string()) {
       run.Verdict = std::move(v);
       return run;
     }
   }
-  run.Verdict = BoardVerdict("no-verdict", "the verifier ended with " + std::to_string(WEXITSTATUS(status)) +
-                                               " and no verdict");
+  run.Verdict =
+      BoardVerdict("no-verdict", "the verifier ended with " + std::to_string(WEXITSTATUS(status)) + " and no verdict");
   return run;
 }

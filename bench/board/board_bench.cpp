@@ -45,7 +45,9 @@ struct Figures {
 
 void Print(const char* what, Figures& f) {
   std::sort(f.Ms.begin(), f.Ms.end());
-  auto at = [&](double q) { return f.Ms.empty() ? 0.0 : f.Ms[std::min(f.Ms.size() - 1, size_t(q * double(f.Ms.size())))]; };
+  auto at = [&](double q) {
+    return f.Ms.empty() ? 0.0 : f.Ms[std::min(f.Ms.size() - 1, size_t(q * double(f.Ms.size())))];
+  };
   std::printf("%s: %zu in %.1f s = %.0f a second, failed %zu, p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", what, f.Count,
               f.Seconds, double(f.Count) / f.Seconds, f.Failed, at(0.5), at(0.99), f.Ms.empty() ? 0.0 : f.Ms.back());
 }
@@ -90,7 +92,8 @@ int Uploads(const std::string& url, double seconds, int clients, const char* fix
   r->Events = events.data();
   r->Checkpoints = checkpoints.data();
   char why[128];
-  if (DecodeReplay(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), *r, why, sizeof why) != ReplayRead::Ok) {
+  if (DecodeReplay(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), *r, why, sizeof why) !=
+      ReplayRead::Ok) {
     std::fprintf(stderr, "board-bench: %s: %s\n", fixture, why);
     return 1;
   }
@@ -158,7 +161,8 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "uploads" && argc == 6) return Uploads(argv[2], std::atof(argv[3]), std::atoi(argv[4]), argv[5]);
   if (mode == "verify" && argc == 5) return Verify(argv[2], argv[3], std::atoi(argv[4]));
-  std::fprintf(stderr,
-               "usage: board-bench uploads URL SECONDS CLIENTS FIXTURE\n       board-bench verify VERIFIER FILE COUNT\n");
+  std::fprintf(
+      stderr,
+      "usage: board-bench uploads URL SECONDS CLIENTS FIXTURE\n       board-bench verify VERIFIER FILE COUNT\n");
   return 64;
 }

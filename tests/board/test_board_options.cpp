@@ -51,10 +51,14 @@ TEST(BoardOptionsTest, ListenTakesAHostAndAPort) {
     const char* Host;
     int Port;
   } cases[] = {
-      {"127.0.0.1:8080", true, "127.0.0.1", 8080}, {"[::1]:80", true, "::1", 80},
-      {"localhost:0", true, "localhost", 0},       {"127.0.0.1:65536", false, "", 0},
-      {"127.0.0.1", false, "", 0},                 {":80", false, "", 0},
-      {"127.0.0.1:8o", false, "", 0},              {"127.0.0.1:-1", false, "", 0},
+      {"127.0.0.1:8080", true, "127.0.0.1", 8080},
+      {"[::1]:80", true, "::1", 80},
+      {"localhost:0", true, "localhost", 0},
+      {"127.0.0.1:65536", false, "", 0},
+      {"127.0.0.1", false, "", 0},
+      {":80", false, "", 0},
+      {"127.0.0.1:8o", false, "", 0},
+      {"127.0.0.1:-1", false, "", 0},
   };
   for (const Case& c : cases) {
     std::string host;
@@ -98,7 +102,7 @@ TEST(BoardOptionsTest, TheWordsAndTheirArguments) {
   EXPECT_TRUE(o.TrustProxy);
 
   const std::vector<std::vector<const char*>> wrong = {
-      {"serve", "work"}, {"remove"}, {"remove", "x", "why"}, {"remove", "3"}, {"remove", "3", ""},
+      {"serve", "work"},  {"remove"},    {"remove", "x", "why"},  {"remove", "3"},     {"remove", "3", ""},
       {"--workers", "0"}, {"--workers"}, {"--listen", "nowhere"}, {"--db", "nothing"}, {"--frobnicate"},
   };
   for (const auto& args : wrong) {

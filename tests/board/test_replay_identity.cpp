@@ -50,9 +50,8 @@ TEST(ReplayIdentityTest, TheSameGameWhateverItsFooter) {
 
 TEST(ReplayIdentityTest, FilesTheReaderRefusesHaveNone) {
   const std::string drops = Fixture("drops.bwreplay");
-  for (const std::string& bad :
-       {std::string(), std::string("BWREPLAY"), std::string("not a replay"), drops.substr(0, drops.size() / 2),
-        std::string(600000, 'x')}) {
+  for (const std::string& bad : {std::string(), std::string("BWREPLAY"), std::string("not a replay"),
+                                 drops.substr(0, drops.size() / 2), std::string(600000, 'x')}) {
     const SentReplay s = ReadSentReplay(bad);
     EXPECT_FALSE(s.Readable);
     EXPECT_FALSE(s.Why.empty());
