@@ -183,6 +183,8 @@ void ServePlay(const std::filesystem::path& root, const httplib::Request& req, h
                 (unsigned long long)st.st_mtim.tv_sec * 1000000000ULL + (unsigned long long)st.st_mtim.tv_nsec,
                 coding.empty() ? "" : "-", coding.c_str());
   res.set_header("Cache-Control", "no-cache");
+  // The page asks /api/about only where this says a board serves it.
+  res.set_header("Set-Cookie", "blockwell-board=1; Path=/; SameSite=Strict");
   res.set_header("ETag", tag);
   res.set_header("Vary", "Accept-Encoding");
   if (req.get_header_value("If-None-Match") == tag) {

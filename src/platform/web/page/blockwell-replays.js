@@ -107,13 +107,17 @@
 
   // Served by a board (its /api/about says so), each kept replay can be sent
   // to it; the answer is said in the footer, with a link to the game's page.
+  // A board marks the page it serves with a cookie, so that a page served
+  // anywhere else asks nothing of an address that is not there.
   let board = null;
-  fetch('/api/about', {credentials: 'same-origin'})
-    .then((r) => (r.ok ? r.json() : null))
-    .then((about) => {
-      if (about && about.name === 'blockwell-board') board = about;
-    })
-    .catch(() => {});
+  if (/(^|;\s*)blockwell-board=1(;|$)/.test(document.cookie)) {
+    fetch('/api/about', {credentials: 'same-origin'})
+      .then((r) => (r.ok ? r.json() : null))
+      .then((about) => {
+        if (about && about.name === 'blockwell-board') board = about;
+      })
+      .catch(() => {});
+  }
   const sendToBoard = async (name, contents, button) => {
     button.disabled = true;
     try {
