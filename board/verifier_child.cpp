@@ -113,6 +113,16 @@ VerifierRun RunVerifier(const std::string& verifier, const std::string& replayBy
     run.Fault = "cannot make a pipe";
     return run;
   }
+  // The child's 0 to 3 are set from these: none of them may be one of those
+  // already (a board started with its standard descriptors closed).
+  for (int* fd : {&out[0], &out[1], &failed[0], &failed[1]})
+    if (*fd < 4) {
+      const int moved = fcntl(*fd, F_DUPFD_CLOEXEC, 4);
+      if (moved >= 0) {
+        close(*fd);
+        *fd = moved;
+      }
+    }
   const pid_t pid = fork();
   if (pid == 0) BecomeVerifier(out[1], failed[1], folder.c_str(), limits, argv.data(), envp.data());
   close(out[1]);
