@@ -20,7 +20,9 @@ played again by the game's own verifier in a child process with limits.
 
   --db DB           sqlite:FILE (default sqlite:board.sqlite, here), or
                     PostgreSQL: a libpq URI (postgresql:///board?host=/run/postgresql)
-                    or key=value string (dbname=board host=...), given to libpq whole
+                    or key=value string (dbname=board host=...), read by libpq's
+                    own parser; a value with a space, a quote or a backslash
+                    goes in libpq's environment (PGPASSWORD...) instead
   --listen HOST:PORT  where serve answers (default 127.0.0.1:8080; port 0: any
                     free one, printed as "listening on http://HOST:PORT")
   --play FOLDER     the page's browser build, served at /play/ (its .br/.gz
