@@ -1,6 +1,7 @@
 #include "board_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <charconv>
@@ -382,6 +383,14 @@ bool Serve(BoardStore& store, const BoardOptions& o, const ServeReady& ready) {
             [play](const httplib::Request& req, httplib::Response& res) { ServePlay(play, req, res); });
   }
 
+  // cpp-httplib listens with a queue of 5: a burst of new clients past it
+  // waits a second for its SYN to be sent again. The socket is kept as it
+  // is made, and listened on again with the system's own queue once bound.
+  int listening = -1;
+  svr.set_socket_options([&listening](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listening = sock;
+  });
   int port = o.Port;
   if (port == 0) {
     port = svr.bind_to_any_port(o.Host);
@@ -389,6 +398,7 @@ bool Serve(BoardStore& store, const BoardOptions& o, const ServeReady& ready) {
   } else if (!svr.bind_to_port(o.Host, port)) {
     return false;
   }
+  if (listening >= 0) ::listen(listening, SOMAXCONN);
   ready(port, [&svr] { svr.stop(); });
   const bool ok = svr.listen_after_bind();
   ready(-1, {});
