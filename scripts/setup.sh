@@ -9,6 +9,12 @@ blockwell_packages=(build-essential cmake pkg-config libsdl2-dev libxmp-dev libp
 # the music kit plays as a third party's.
 blockwell_test_packages=(libgtest-dev xvfb xdotool x11-utils openbox libx11-dev weston imagemagick
   desktop-file-utils bugsquish)
+# The board (board/, tests/board/) beside the game: its HTTP, store and JSON
+# libraries, PostgreSQL for its tests (a throwaway cluster by pg_virtualenv),
+# curl for them and Chromium for its pages (Node.js and npm as the page's
+# tests take them: tests/board/run.sh).
+blockwell_board_packages=(libcpp-httplib-dev libsoci-dev libboost-dev nlohmann-json3-dev libpq-dev libsqlite3-dev
+  libssl-dev postgresql curl libgtest-dev chromium)
 
 blockwell_install() {
   local missing=()
