@@ -249,7 +249,15 @@ bool Serve(BoardStore& store, const BoardOptions& o, const ServeReady& ready) {
   });
   svr.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
     if (!res.body.empty() || res.has_header("Content-Length")) return;
-    if (res.status == 413) {
+    // The HTTP library refuses a form's body past 8 KiB before any handler
+    // sees it: a replay sent as a form (curl's --data-binary without a type)
+    // is told how to send it instead.
+    const bool form = req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
+    if (res.status == 413 && form && req.get_header_value<uint64_t>("Content-Length") <= ReplayMostFileBytes) {
+      Error(res, 415,
+            "a replay is sent as its bytes, not as a form: Content-Type: application/octet-stream "
+            "(curl -T FILE, or --data-binary @FILE with that header)");
+    } else if (res.status == 413) {
       Error(res, 413, "larger than any replay (" + std::to_string(ReplayMostFileBytes) + " bytes at most)");
     } else if (res.status == 404 && req.path.rfind("/api/", 0) != 0) {
       Html(res, 404, NotFoundPage());

@@ -64,15 +64,20 @@ while read -r fixture how state word listed reason; do
   wait_judged "$F_URL" "$id"
   got=$(field "$BODY" "j['state'], j['verdict']['verdict'], j['listed']")
   [ "$got" = "$state $word $listed" ] || fail "$how: $got ($BODY)"
-  [ "$reason" = - ] || grep -q -- "${reason//_/ }" <<<"$(field "$BODY" "j['verdict']['what']")" || fail "$how: the reason: $BODY"
+  [ "$reason" = - ] || grep -q -- "${reason//_/ }" <<<"$(field "$BODY" "j['verdict'].get('what', j['verdict'].get('reason'))")" ||
+    fail "$how: the reason: $BODY"
   page=$(curl -s "$F_URL/game/$id")
-  grep -q 'refused: it differs at' <<<"$page" || fail "$how: the game's page: $page"
+  if [ "$word" = differs ]; then
+    grep -q 'refused: it differs at' <<<"$page" || fail "$how: the game's page: $page"
+  else
+    grep -q "refused: $word: " <<<"$page" || fail "$how: the game's page: $page"
+  fi
 done <<'CASES'
-long score refused differs False final_score
+long score refused bad-end False its_footer_does_not_match:_score_8860
 ten-minutes checkpoint refused differs False -
-drops start refused differs False -
+drops start refused bad-start False not_a_game's_start:_Score_is_500
 long keys refused differs False -
-level-time unfinished refused differs False -
+level-time unfinished refused differs False the_game_ended_where_the_recording_goes_on
 CASES
 api GET "$F_URL/api/board"
 [ "$(field "$BODY" "len(j['entries'])")" = 0 ] || fail "a refused or unfinished game was listed: $BODY"
@@ -97,7 +102,7 @@ while read -r file query code words; do
   grep -q -- "$words" <<<"$(field "$BODY" "j['error']")" || fail "$file$query: $BODY"
 done <<'CASES'
 truncated.bwreplay - 400 not a replay this board reads
-newer.bwreplay - 400 recorded by format 2
+newer.bwreplay - 400 recorded by format 3
 junk - 400 not a replay this board reads
 empty - 400 not a replay this board reads
 huge - 413 larger than any replay
@@ -105,6 +110,10 @@ newer.bwreplay ?name=abc 400 capitals
 newer.bwreplay ?name=ABCDEFGH 400 capitals
 newer.bwreplay ?name=A%3Cb%3E 400 capitals
 CASES
+# Sent as a form (curl's --data-binary without a type), a replay past the
+# HTTP library's 8 KiB for forms: told how to send it, nothing stored.
+form=$(curl -s -w '\n%{http_code}' --data-binary "@$FIXTURES/ten-minutes.bwreplay" "$B_URL/api/replays")
+[ "${form##*$'\n'}" = 415 ] && grep -q "application/octet-stream" <<<"$form" || fail "a replay sent as a form: $form"
 api GET "$B_URL/metrics"
 stored_after=$(grep -E '^blockwell_board_games_(waiting|verified|refused) ' <<<"$BODY" | awk '{s+=$2} END {print s}')
 [ "$stored_before" = "$stored_after" ] || fail "a refused body was stored: $stored_before then $stored_after"

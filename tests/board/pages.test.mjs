@@ -61,7 +61,7 @@ test('files sent from the form get their verdicts and their rows', async () => {
   const said = await lines.allTextContents();
   assert.match(said[0], /^long\.bwreplay: verified game \d+$/);
   assert.match(said[1], /^drops\.bwreplay: verified game \d+$/);
-  assert.match(said[2], /^forged\.bwreplay: refused: differs at 0:00: /);
+  assert.match(said[2], /^forged\.bwreplay: refused: bad-start: not a game's start: Score is 500, a game starts at 0/);
   assert.match(said[3], /^junk\.bwreplay: not taken: not a replay this board reads/);
   if (shots) await page.screenshot({path: path.join(shots, 'board-sent.png'), fullPage: true});
   await page.reload();
