@@ -5,9 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 blockwell_install "${blockwell_packages[@]}"
-# Only what playing needs: the game, its music and the blank table.
-cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target blockwell endless-mod blank-hisdat
+# The game and what its install takes, so that "cmake --install build"
+# after it installs it whole.
+blockwell_play_build build
 mkdir -p run
 # The end of a chain of links: the first name on it that is no link, or
 # nothing when the links go round in a loop.

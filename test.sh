@@ -14,7 +14,7 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 
 # The stages, in the order a whole run takes them.
-stages=(suite clang sanitizers fuzz web windows deb arm64)
+stages=(suite clang sanitizers fuzz web windows deb arm64 board)
 declare -A about=(
   [suite]="the suite: GoogleTest suites, whole-program scripts, window tests under Xvfb, Weston for Wayland"
   [clang]="the same tree built with clang, warnings as errors"
@@ -24,6 +24,7 @@ declare -A about=(
   [windows]="the Windows build, and its tests under wine"
   [deb]="the Debian package, built in a scratch copy, checked and run unpacked"
   [arm64]="the Raspberry Pi's arm64 build: its whole suite and its package under qemu-user"
+  [board]="blockwell-board: its store on SQLite and on a throwaway PostgreSQL, its API on loopback, its pages in Chromium"
 )
 # What each stage needs on the machine beyond the build's own packages; the
 # web, Windows and Debian builds' scripts install the rest of theirs.
@@ -36,6 +37,7 @@ declare -A needs=(
   [windows]="libgtest-dev"
   [deb]=""
   [arm64]="${blockwell_test_packages[*]}"
+  [board]="${blockwell_board_packages[*]}"
 )
 
 if [ "${1:-}" = "--list" ]; then
@@ -90,6 +92,9 @@ stage_windows() {
 stage_deb() { scripts/build-deb.sh && tests/deb/run.sh; }
 # Cross-built for the Raspberry Pi; its suite, snaps and package under qemu-user.
 stage_arm64() { tests/arm64/run.sh; }
+# The board's own build in build/ (its libraries make it part of it), its
+# tests over SQLite and PostgreSQL, and its pages over the browser build.
+stage_board() { tests/board/run.sh; }
 
 passed=0
 failed=0

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RememberedState again;
     if (!ReadRememberedState(RememberedStateText(state), again, why)) std::abort();
     if (again.HasMenu != state.HasMenu || again.BlockStyle != state.BlockStyle ||
-        again.WindowWidth != state.WindowWidth || again.FullScreen != state.FullScreen)
+        again.WindowWidth != state.WindowWidth || again.FullScreen != state.FullScreen ||
+        again.NoSoundWarned != state.NoSoundWarned)
       std::abort();
   }
   return 0;

@@ -9,6 +9,12 @@ blockwell_packages=(build-essential cmake pkg-config libsdl2-dev libxmp-dev libp
 # the music kit plays as a third party's.
 blockwell_test_packages=(libgtest-dev xvfb xdotool x11-utils openbox libx11-dev weston imagemagick
   desktop-file-utils bugsquish)
+# The board (board/, tests/board/) beside the game: its HTTP, store and JSON
+# libraries, PostgreSQL for its tests (a throwaway cluster by pg_virtualenv),
+# curl for them and Chromium for its pages (Node.js and npm as the page's
+# tests take them: tests/board/run.sh).
+blockwell_board_packages=(libcpp-httplib-dev libsoci-dev libboost-dev nlohmann-json3-dev libpq-dev libsqlite3-dev
+  libssl-dev postgresql curl libgtest-dev chromium)
 
 blockwell_install() {
   local missing=()
@@ -16,6 +22,8 @@ blockwell_install() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
+  # A package two stages need is named once.
+  mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
   echo "Installing: ${missing[*]}"
   local sudo=""
   if [ "$(id -u)" -ne 0 ]; then
@@ -26,6 +34,13 @@ blockwell_install() {
   # for rather than failed on.
   $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What ./play.sh builds: the game and every file its install takes (the
+# music, the blank table, the icons), without the tests.
+blockwell_play_build() {
+  local dir=$1
+  cmake -S . -B "$dir" -DBUILD_TESTING=OFF >/dev/null && cmake --build "$dir" -j "$(nproc)"
 }
 
 blockwell_build() {

@@ -419,15 +419,31 @@ TEST_F(MenuTest, TheChoicesLeftAreTakenBackAtTheNextStart) {
   EXPECT_THROW(RunOptionsMenu(), ProgramEnded);
   EXPECT_NE(kept().find("block_style = 11\n"), std::string::npos) << kept();
 
-  // Numbers the menu cannot leave are not the game's: the first values stand.
-  for (const char* text : {"block_style = 22\nbackground_style = 4\nstart_level = 2\n",
-                           "block_style = 1\nbackground_style = -1\nstart_level = 2\n",
-                           "block_style = 1\nbackground_style = 4\nstart_level = 15\n", "block_style = 1\n"}) {
+  // Numbers the menu cannot leave are not the game's: the first values
+  // stand, and a line says so (a damaged file has the platform's line).
+  const struct {
+    const char* Text;
+    const char* Said;
+  } refused[] = {
+      {"block_style = 22\nbackground_style = 4\nstart_level = 2\n",
+       "(block style 22, background style 4, start level 2)"},
+      {"block_style = 1\nbackground_style = -1\nstart_level = 2\n",
+       "(block style 1, background style -1, start level 2)"},
+      {"block_style = 1\nbackground_style = 4\nstart_level = 15\n",
+       "(block style 1, background style 4, start level 15)"},
+      {"block_style = 1\n", "is damaged"},
+  };
+  for (const auto& c : refused) {
+    const char* text = c.Text;
     WriteFileBytes(state, std::vector<uint8_t>(text, text + std::string(text).size()));
     BlockStyle = 11;
     BackgroundStyle = 2;
     Level = 0;
+    testing::internal::CaptureStderr();
     RecallMenuChoicesAtStart();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.Said), std::string::npos) << text << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
     EXPECT_EQ(BlockStyle, 11) << text;
     EXPECT_EQ(BackgroundStyle, 2) << text;
     EXPECT_EQ(Level, 0) << text;

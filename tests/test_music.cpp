@@ -286,6 +286,47 @@ TEST_F(MusicTest, NoSoundOutputSaysSoAndThePlayStillCountsAsStarted) {
   EXPECT_EQ(HeadlessErrorMessages()[0].Text, HeadlessTextLines().back());
 }
 
+// Switched off, the kit asks nothing, opens nothing and says nothing: the
+// same on a machine with a sound output and without, with a module and
+// without, and an answer waiting (even 255) is never taken.
+TEST_F(MusicTest, SoundSwitchedOffPlaysSilentlyWithoutAQuestionOrAnOutput) {
+  const struct {
+    const char* What;
+    bool Output, Module;
+    const char* Answer;  // nullptr: none waiting
+  } cases[] = {
+      {"a sound output there", true, true, nullptr},
+      {"no sound output", false, true, nullptr},
+      {"no module either", false, false, nullptr},
+      {"255 waiting", true, true, "255"},
+      {"1 waiting", true, true, "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    HeadlessReset();
+    std::remove(dir_.File("endless.mod").c_str());
+    if (c.Module) PutComposedModule();
+    HeadlessSetAudioAvailable(c.Output);
+    if (c.Answer) HeadlessSetTextAnswer(c.Answer);
+    HeadlessSetSoundOff(true);
+    StartMusic();  // returns: 255 waiting does not end the program
+    EXPECT_EQ(MusicDevice, MusicDeviceSilent);
+    EXPECT_EQ(MusicResult, MusicPlaying);
+    EXPECT_FALSE(HeadlessAudioIsOpen());
+    EXPECT_TRUE(HeadlessTextLines().empty()) << HeadlessTextLines().front();
+    EXPECT_TRUE(HeadlessErrorMessages().empty());
+    MusicKitStop();
+    EXPECT_FALSE(HeadlessAudioIsOpen());
+  }
+  // Switched on again, the question is asked as ever, and 255 still quits.
+  HeadlessReset();
+  PutComposedModule();
+  HeadlessSetTextAnswer("255");
+  EXPECT_THROW(StartMusic(), ProgramEnded);
+  EXPECT_EQ(MusicDevice, MusicDeviceNone);
+  EXPECT_TRUE(HasLine("  255  No sound (quit)"));
+}
+
 TEST_F(MusicTest, StartMusicTakesNoTimeNoKeysAndNoRandomNumbers) {
   PutComposedModule();
   HeadlessSetSeed(77);

@@ -61,7 +61,9 @@ struct GameRun {
   }
 };
 
-CommandResult Verify(const std::string& args) { return RunCommand(ProgramCommand(ScriptRunner()) + " --verify " + args); }
+CommandResult Verify(const std::string& args) {
+  return RunCommand(ProgramCommand(ScriptRunner()) + " --verify " + args);
+}
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
@@ -165,9 +167,8 @@ TEST_F(ReplayTest, WhereAReplayGoesAnotherWayIsNamedAtItsTick) {
     changed.Write(path);
     const CommandResult v = Verify(Quoted(path));
     EXPECT_EQ(v.Code, 1) << v.Output;
-    EXPECT_EQ(v.Output, path + ": differs at " + tickTime(c.Tick) + " (tick " + std::to_string(c.Tick) +
-                            "): score " + std::to_string(c.Score - 50) + ", recorded " + std::to_string(c.Score) +
-                            "\n");
+    EXPECT_EQ(v.Output, path + ": differs at " + tickTime(c.Tick) + " (tick " + std::to_string(c.Tick) + "): score " +
+                            std::to_string(c.Score - 50) + ", recorded " + std::to_string(c.Score) + "\n");
   }
 }
 
@@ -206,7 +207,8 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
       {"more checkpoints claimed", with(16, {0xff, 0x0f, 0, 0}), "counts larger than the file"},
       {"cut in its events", Bytes(good.begin(), good.begin() + 28 + 1385 + events * 2), "counts larger than the file"},
       {"cut in its footer", Bytes(good.begin(), good.end() - 10), "a footer of the wrong size"},
-      {"bytes after its end", [&] {
+      {"bytes after its end",
+       [&] {
          Bytes b = good;
          b.push_back('x');
          return b;
@@ -244,8 +246,8 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
   EXPECT_EQ(missing.Code, 66);
   EXPECT_EQ(missing.Output, run.Dir.File("nowhere.bwreplay") + ": no such file\n");
   // The worst of several; the JSON's verdicts.
-  const CommandResult json = Verify("--json " + Quoted(replays[0]) + " " + Quoted(run.Dir.File("bad.bwreplay")) +
-                                    " " + Quoted(run.Dir.File("nowhere.bwreplay")));
+  const CommandResult json = Verify("--json " + Quoted(replays[0]) + " " + Quoted(run.Dir.File("bad.bwreplay")) + " " +
+                                    Quoted(run.Dir.File("nowhere.bwreplay")));
   EXPECT_EQ(json.Code, 66);
   EXPECT_NE(json.Output.find("\"verdict\": \"verified\""), std::string::npos) << json.Output;
   EXPECT_NE(json.Output.find("\"verdict\": \"unreadable\", \"reason\": \"a footer of the wrong size\""),
@@ -259,8 +261,9 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
 // marked unfinished, and verifies as far as it goes.
 TEST_F(ReplayTest, AGameLeftUnfinishedKeepsWhatWasPlayed) {
   // The window closed in the middle of the game.
-  const std::string script = "replays on\nseed 7\nwait 1500\nkey Enter\nwait 1000\nkey Enter\nwait 4000\nkey Left\nwait 2000\nkey 2\n"
-           "wait 3000\nkey Left\nwait 1000\nclose\n";
+  const std::string script =
+      "replays on\nseed 7\nwait 1500\nkey Enter\nwait 1000\nkey Enter\nwait 4000\nkey Left\nwait 2000\nkey 2\n"
+      "wait 3000\nkey Left\nwait 1000\nclose\n";
   GameRun run(script);
   EXPECT_EQ(run.Result.Code, 1) << run.Result.Output;
   const auto replays = run.Replays();
@@ -289,8 +292,7 @@ TEST_F(ReplayTest, TheGameSoFarIsKeptAsItGoesUntilItsReplayIsWritten) {
       written = LoadedReplay(run.Replays()[0]).R.CheckpointCount;
       continue;
     }
-    EXPECT_NE(run.Result.Output.find("the game's replay could not be written"), std::string::npos)
-        << run.Result.Output;
+    EXPECT_NE(run.Result.Output.find("the game's replay could not be written"), std::string::npos) << run.Result.Output;
     ASSERT_TRUE(std::filesystem::exists(unfinished)) << run.Result.Output;
     const LoadedReplay replay(unfinished);
     EXPECT_FALSE(replay.R.Footer.Finished);
@@ -326,7 +328,8 @@ TEST_F(ReplayTest, TheNewestHundredAndTheTablesGamesAreKept) {
   WriteFileBytes(first.Dir.File("his.dat"), TableAnyGameEnters());
   const std::string script = GameScript(true);
   WriteFileBytes(first.Dir.File("game.txt"), Bytes(script.begin(), script.end()));
-  const CommandResult again = RunCommand("cd '" + first.Dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " game.txt");
+  const CommandResult again =
+      RunCommand("cd '" + first.Dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " game.txt");
   const auto kept = first.Replays();
   // The newest hundred (99 old ones and the new game), and the two in the table.
   ASSERT_EQ(kept.size(), 102u) << again.Output;
@@ -334,4 +337,122 @@ TEST_F(ReplayTest, TheNewestHundredAndTheTablesGamesAreKept) {
   EXPECT_NE(kept[1].find("19990101-000001"), std::string::npos);
   EXPECT_NE(kept[2].find("19990101-000011"), std::string::npos);
   EXPECT_NE(kept.back().find("20000101-"), std::string::npos);
+}
+
+// The order is the order the game wrote them in: a game recorded while the
+// clock is behind (a board before its clock is set) is the newest however
+// newer the other names look, and the replay just written is never pruned.
+TEST_F(ReplayTest, TheNewestGoneIsNeverTheGameJustRecordedWhateverTheClockSaid) {
+  GameRun first(GameScript(true));
+  const auto made = first.Replays();
+  ASSERT_EQ(made.size(), 1u);
+  LoadedReplay other(made[0]);
+  other.R.Footer.Score += 1;  // no such entry in the table
+  const std::string stranger = first.Dir.File("stranger.bin");
+  other.Write(stranger);
+  const Bytes notInTable = ReadFileBytes(stranger);
+  const struct {
+    const char* Case;
+    const char* OldName;  // of i, 0 .. 99
+    const char* Pruned;   // the one that goes
+  } cases[] = {
+      {"names of a clock ahead, numbered", "replays/20300101-%06d-0-n%d.bwreplay", "20300101-000000-0-n1.bwreplay"},
+      {"names of an earlier build, a clock ahead", "replays/20300101-%06d-0.bwreplay", "20300101-000000-0.bwreplay"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(first.Dir.File("replays"));
+    std::filesystem::create_directory(first.Dir.File("replays"));
+    for (int i = 0; i < 100; ++i) {
+      char name[96];
+      std::snprintf(name, sizeof name, c.OldName, i, i + 1);
+      WriteFileBytes(first.Dir.File(name), notInTable);
+    }
+    WriteFileBytes(first.Dir.File("his.dat"), TableAnyGameEnters());
+    const CommandResult again =
+        RunCommand("cd '" + first.Dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " game.txt");
+    const auto kept = first.Replays();
+    ASSERT_EQ(kept.size(), 100u) << c.Case << again.Output;
+    std::vector<std::string> names;
+    for (const auto& k : kept) names.push_back(std::filesystem::path(k).filename().string());
+    EXPECT_EQ(std::count(names.begin(), names.end(), c.Pruned), 0) << c.Case;
+    // The game of year 2000, numbered after every other.
+    const std::string want = std::strstr(c.OldName, "-n%d") ? "-n101.bwreplay" : "-n1.bwreplay";
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [&](const std::string& n) {
+                              return n.rfind("20000101-", 0) == 0 && n.size() > want.size() &&
+                                     n.compare(n.size() - want.size(), want.size(), want) == 0;
+                            }),
+              1)
+        << c.Case;
+  }
+}
+
+// Only files of the names the game gives are ever pruned, and of those only
+// replays it can read: a player's own replay, a file of random bytes, a
+// damaged replay and any other file stay, however many games come after.
+TEST_F(ReplayTest, OnlyTheGamesOwnReplaysArePruned) {
+  GameRun first(GameScript(true));
+  const auto made = first.Replays();
+  ASSERT_EQ(made.size(), 1u);
+  LoadedReplay other(made[0]);
+  other.R.Footer.Score += 1;
+  const std::string stranger = first.Dir.File("stranger.bin");
+  other.Write(stranger);
+  const Bytes notInTable = ReadFileBytes(stranger);
+  std::filesystem::remove(made[0]);
+  Bytes random(3000);
+  for (size_t i = 0; i < random.size(); ++i) random[i] = uint8_t(i * 7919 >> 3);
+  const struct {
+    const char* Name;
+    Bytes Contents;
+  } foreign[] = {
+      {"replays/0000-my-own.bwreplay", notInTable},
+      {"replays/random.bwreplay", random},
+      {"replays/19990101-000000-0-n1x.bwreplay", notInTable},
+      {"replays/19990101-000000-0-1.bwreplay", notInTable},
+      {"replays/19990101-000000-0.bwreplay.bak", notInTable},
+      {"replays/19990101-000000-0.bwreplay", random},  // the game's name, damaged
+      {"replays/notes.txt", Bytes{'h', 'i'}},
+  };
+  for (const auto& f : foreign) WriteFileBytes(first.Dir.File(f.Name), f.Contents);
+  for (int i = 1; i <= 110; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "replays/19990101-%06d-0.bwreplay", i);
+    WriteFileBytes(first.Dir.File(name), notInTable);
+  }
+  WriteFileBytes(first.Dir.File("his.dat"), TableAnyGameEnters());
+  const CommandResult again =
+      RunCommand("cd '" + first.Dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " game.txt");
+  for (const auto& f : foreign) EXPECT_EQ(ReadFileBytes(first.Dir.File(f.Name)), f.Contents) << f.Name;
+  // Beside them, of the game's own: the newest hundred (99 old ones and
+  // the new game); the oldest eleven went.
+  EXPECT_EQ(first.Replays().size(), std::size(foreign) + 99 + 1) << again.Output;
+  EXPECT_FALSE(std::filesystem::exists(first.Dir.File("replays/19990101-000011-0.bwreplay")));
+  EXPECT_TRUE(std::filesystem::exists(first.Dir.File("replays/19990101-000012-0.bwreplay")));
+}
+
+// A replay that cannot be written says where and the system's reason.
+TEST_F(ReplayTest, AReplayNotWrittenSaysWhy) {
+  const struct {
+    const char* Case;
+    bool LinkNowhere;  // else a file where the folder would be
+    const char* Said;
+  } cases[] = {
+      {"a file in the folder's place", false, "could not be written to replays: File exists\n"},
+      {"a link to nowhere in its place", true, "could not be written to replays: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    if (c.LinkNowhere)
+      std::filesystem::create_symlink(dir.File("nowhere"), dir.File("replays"));
+    else
+      WriteFileBytes(dir.File("replays"), Bytes{'x'});
+    WriteFileBytes(dir.File("his.dat"), TableAnyGameEnters());
+    WriteFileBytes(dir.File("endless.mod"), ReadFileBytes(std::string(BLOCKWELL_BINARY_DIR) + "/endless.mod"));
+    const std::string script = GameScript(true);
+    WriteFileBytes(dir.File("game.txt"), Bytes(script.begin(), script.end()));
+    const CommandResult r = RunCommand("cd '" + dir.Path() + "' && " + ProgramCommand(ScriptRunner()) + " game.txt");
+    EXPECT_NE(r.Output.find(std::string("blockwell: the game's replay ") + c.Said), std::string::npos)
+        << c.Case << ": " << r.Output;
+  }
 }

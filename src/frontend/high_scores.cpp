@@ -110,6 +110,19 @@ void LoadHighScores() {
   // Left open: the first save replaces it.
 }
 
+bool UseTableOnDisk(void (*use)(const HighScoreRecord* table)) {
+  const bool wasOpen = RecordFileIsOpen(HighScoreFile);
+  HighScoreRecord onDisk[HighScoreEntries + 1];
+  bool whole = RecordFileLock(HighScoreFile) == IoOk;
+  for (int k = 1; k <= HighScoreEntries && whole; ++k)
+    whole = RecordFileRead(HighScoreFile, onDisk[k].Bytes, HighScoreRecordSize) == IoOk;
+  if (whole) use(onDisk);
+  // Nothing was written: the flush only ends the lock.
+  if (RecordFileIsOpen(HighScoreFile)) RecordFileFlush(HighScoreFile);
+  if (!wasOpen && RecordFileIsOpen(HighScoreFile)) RecordFileClose(HighScoreFile);
+  return whole;
+}
+
 static void DrawLetter(uint8_t c) {
   const char s[1] = {char(c)};
   DrawText(std::string_view(s, 1));

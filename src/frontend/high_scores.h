@@ -25,6 +25,10 @@ int32_t RecordScore(const HighScoreRecord& r);
 int16_t RecordLines(const HighScoreRecord& r);
 
 void LoadHighScores();
+// The table as it is on the disk now, read under the saves' lock and given
+// to use while it is held, so that another copy's save comes wholly before
+// or after. False, and use not called, where no whole table could be read.
+bool UseTableOnDisk(void (*use)(const HighScoreRecord* table));
 void EnterHighScore();
 void ShowHighScores();
 // Called by the way out: a name being typed is saved as far as it is typed

@@ -1,5 +1,6 @@
 #include "frontend/menu.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "data/tiles.h"
@@ -162,8 +163,13 @@ void RecallMenuChoicesAtStart() {
   if (!RecallMenuChoices(kept)) return;
   // Only values the menu itself can leave; anything else is not this game's.
   if (kept.BlockStyle < 0 || kept.BlockStyle > 21 || kept.BackgroundStyle < 0 || kept.BackgroundStyle > 30 ||
-      kept.StartLevel < 0 || kept.StartLevel > 14)
+      kept.StartLevel < 0 || kept.StartLevel > 14) {
+    std::fprintf(stderr,
+                 "blockwell: the menu's remembered choices (block style %d, background style %d, start level %d) are "
+                 "not all ones the menu offers (0-21, 0-30, 0-14); the game starts from its first values\n",
+                 int(kept.BlockStyle), int(kept.BackgroundStyle), int(kept.StartLevel));
     return;
+  }
   BlockStyle = kept.BlockStyle;
   BackgroundStyle = kept.BackgroundStyle;
   Level = kept.StartLevel;

@@ -81,6 +81,9 @@ int16_t ReadModuleFile(const char* fileName, void*& data, long& size) {
 }
 
 int16_t LoadAndStart(int16_t device, uint16_t rate, uint8_t effectSwitch, uint8_t repeatMode, const char* fileName) {
+  // No sound asked for: nothing is loaded and no output opened, so that a
+  // machine without any plays as quietly as one with.
+  if (device == MusicDeviceSilent) return MusicPlaying;
   void* data = nullptr;
   long size = 0;
   int16_t read = ReadModuleFile(fileName, data, size);

@@ -6,6 +6,9 @@
 constexpr int16_t MusicDeviceSpeaker = 0;
 constexpr int16_t MusicDeviceDefault = 1;
 constexpr int16_t MusicDeviceNone = 255;
+// The kit's own: no sound at all, asked for by the player beforehand. Never
+// an answer to the prompt, which offers only the three above.
+constexpr int16_t MusicDeviceSilent = 2;
 
 enum : int16_t {
   MusicPlaying = 0,
@@ -20,7 +23,8 @@ constexpr int MusicSpeakerStep = 1024;
 
 // Makes the kit ready; anything still playing from before is stopped.
 void MusicKitInit();
-// Asks on the text screen which device to play through.
+// Asks on the text screen which device to play through; the silent device,
+// without asking, when the player has switched the sound off.
 void MusicKitChooseDevice(int16_t& device);
 // Volume scale of channels 1..4, 255 full; used from the next MusicKitPlay.
 void MusicKitSetChannelVolumes(uint8_t v1, uint8_t v2, uint8_t v3, uint8_t v4);

@@ -27,6 +27,10 @@ int ParseDeviceAnswer(const char* answer) {
 }  // namespace
 
 void MusicKitChooseDevice(int16_t& device) {
+  if (SoundSwitchedOff()) {
+    device = MusicDeviceSilent;
+    return;
+  }
   if (!TextInputIsTerminal()) {
     WriteTextLine("Music: input is not a terminal, playing through the sound output (device 1).");
     device = MusicDeviceDefault;

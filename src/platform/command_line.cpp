@@ -61,8 +61,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base
     const std::string_view arg = argv[i] ? argv[i] : "";
     if (optionsEnded || arg.substr(0, 1) != "-") {
       // A file's name may begin with "-" after "--": it is taken as it is.
-      if (line.Action != CommandLineAction::Watch && line.Action != CommandLineAction::Verify)
+      if (line.Action != CommandLineAction::Watch && line.Action != CommandLineAction::Verify) {
+        // A replay named after --json or --pause-at alone: the option is what is missing.
+        if (line.Json) return Faulty(line, "--json goes with --verify");
+        if (line.PauseAtTick) return Faulty(line, "--pause-at goes with --watch");
         return Faulty(line, "unexpected argument '" + Shown(arg) + "'");
+      }
       line.Files.emplace_back(arg);
     } else if (arg == "--") {
       optionsEnded = true;
@@ -117,6 +121,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base
       }
       if (!IsSoundDevice(value)) return Faulty(line, "--sound-device takes 0, 1 or 255, not '" + Shown(value) + "'");
       line.SoundDevice = std::string(value);
+      line.Sound = true;
+    } else if (arg == "--no-sound") {
+      line.Sound = false;
+      line.SoundDevice.clear();
     } else if (arg == "--fresh") {
       line.Fresh = true;
     } else if (arg == "--settings" || arg.substr(0, 11) == "--settings=") {
@@ -159,6 +167,7 @@ std::string CommandLineUsage() {
          "  --sound-device N, --sound-device=N\n"
          "                            answer the sound device question without asking:\n"
          "                            0 PC speaker, 1 sound output, 255 no sound (quit)\n"
+         "  --no-sound                play silently: no question, no sound output\n"
          "  --no-pause-when-inactive  keep the game running while the window is\n"
          "                            minimised or has lost the focus\n"
          "  --settings FILE           take the settings from FILE, not from the usual\n"

@@ -24,6 +24,10 @@ struct CommandLine {
   bool PauseWhenInactive = true;
   // The answer to the sound device question, "" when it is to be asked.
   std::string SoundDevice;
+  // false: no question and no sound output, the game plays silently
+  // (--no-sound, or the file's sound = off). Whichever of it and
+  // --sound-device comes last wins.
+  bool Sound = true;
   // Every game is kept as a replay (--no-replays: none is).
   bool Replays = true;
   // The replays to watch or verify, as given.

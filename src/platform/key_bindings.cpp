@@ -133,6 +133,21 @@ bool ForEachName(std::string_view list, Each each) {
   }
 }
 
+// Where a list's empty name is, for the message: "key" or "button".
+std::string MissingName(std::string_view list, const char* kind) {
+  std::string commas;
+  for (char c : list)
+    if (c != ' ' && c != '\t') commas += c;
+  const std::string name = std::string(kind) + " name";
+  if (commas.find_first_not_of(',') == std::string::npos)
+    // The comma parts the names, so the comma key has no name a list can hold.
+    return std::string("no ") + name + ", only " + (commas.size() == 1 ? "a comma" : "commas") +
+           (kind[0] == 'k' ? " (a comma parts the names, so the comma key cannot be bound)" : "");
+  if (commas.front() == ',') return "a " + name + " is missing before the first comma";
+  if (commas.find(",,") != std::string::npos) return "a " + name + " is missing between two commas";
+  return "a " + name + " is missing after the last comma";
+}
+
 std::string LineNote(int line) { return line > 0 ? " (line " + std::to_string(line) + ")" : ""; }
 
 }  // namespace
@@ -210,7 +225,7 @@ bool BindKeyList(Bindings& bindings, Action action, std::string_view list, int l
     const int place = KeyPlaceByName(name);
     Action own;
     if (place == 0) {
-      why = name.empty() ? "a key name is missing between two commas" : "no key is named " + ShownInMessage(name);
+      why = name.empty() ? MissingName(list, "key") : "no key is named " + ShownInMessage(name);
       return false;
     }
     switch (KeyOwner(place, own)) {
@@ -254,7 +269,7 @@ bool BindButtonList(Bindings& bindings, Action action, std::string_view list, in
   const bool named = ForEachName(list, [&](std::string_view name) {
     const int button = PadButtonByName(name);
     if (button < 0) {
-      why = name.empty() ? "a button name is missing between two commas" : "no button is named " + ShownInMessage(name);
+      why = name.empty() ? MissingName(list, "button") : "no button is named " + ShownInMessage(name);
       return false;
     }
     const Action bound = bindings.Button[button];

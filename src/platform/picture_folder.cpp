@@ -26,7 +26,7 @@ bool PictureFolderFromSetting(const char* setting, std::string& folder, std::str
   for (size_t i = 0; i < length; ++i) {
     const unsigned char c = static_cast<unsigned char>(setting[i]);
     if (c < 32 || c == 127) {
-      why = "holds a control character";
+      why = "a path with a control character in it";
       return false;
     }
   }

@@ -273,6 +273,9 @@ bool AudioOpen(int rate, int channels, AudioFill fill);
 void AudioClose();
 // Why the last AudioOpen failed, in a few words ("" when it did not).
 const char* AudioFailure();
+// The player has switched the sound off (sound = off, --no-sound): no
+// question, no sound output.
+bool SoundSwitchedOff();
 
 // ---- What the next run remembers -------------------------------------------------------
 
@@ -313,12 +316,15 @@ void SetWayOut(WayOut leave);
 void ShowErrorMessage(const char* title, const char* text);
 // The same for a warning that leaves the game running without something (the
 // sound): the warning's box. After an interrupt that closed it, the game's
-// next wait or poll takes the way out.
+// next wait or poll takes the way out. A desktop shows it once: the box
+// seen is remembered from one run to the next until AudioOpen succeeds.
 void ShowWarningMessage(const char* title, const char* text);
 
 // Ends the program with an exit code. The caller has stopped the music.
 [[noreturn]] void EndProgram(int code);
 
 // Writes the current picture as an 8-bit indexed PNG with the current
-// palette. Returns false when the file could not be written.
-bool WriteScreenPng(const char* path);
+// palette, through a new file given the name once whole: a plain file at
+// path is replaced, a folder, a FIFO or a device there is never opened nor
+// removed. False when the file could not be written, the reason in why.
+bool WriteScreenPng(const char* path, char* why, size_t whyRoom);

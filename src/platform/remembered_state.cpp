@@ -28,6 +28,14 @@ bool ReadSize(std::string_view text, int& w, int& h) {
          ReadNumber(text.substr(x + 1), 1, 65535, h);
 }
 
+// The no-sound warning's line, "no_sound_warned = yes": false when the line
+// is another's or not as written here. Only a warning seen is kept.
+bool ReadNoSoundWarned(const SettingsLine& line, RememberedState& read) {
+  if (line.Name != "no_sound_warned" || read.NoSoundWarned || line.Value != "yes") return false;
+  read.NoSoundWarned = true;
+  return true;
+}
+
 }  // namespace
 
 bool ReadRememberedState(std::string_view text, RememberedState& state, std::string& why) {
@@ -53,6 +61,8 @@ bool ReadRememberedState(std::string_view text, RememberedState& state, std::str
     } else if (line.Name == "start_level" && !level) {
       fine = level = ReadNumber(line.Value, -32768, 32767, a);
       read.StartLevel = int16_t(a);
+    } else {
+      fine = ReadNoSoundWarned(line, read);
     }
     if (!fine) {
       why = "line " + std::to_string(line.Number) + " is " + ShownInMessage(line.Text);
@@ -84,5 +94,6 @@ std::string RememberedStateText(const RememberedState& state) {
     text += "background_style = " + std::to_string(state.BackgroundStyle) + "\n";
     text += "start_level = " + std::to_string(state.StartLevel) + "\n";
   }
+  if (state.NoSoundWarned) text += "no_sound_warned = yes\n";
   return text;
 }

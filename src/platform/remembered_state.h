@@ -18,6 +18,9 @@ struct RememberedState {
   // are ones the menu offers is for the game to say.
   bool HasMenu = false;
   int16_t BlockStyle = 0, BackgroundStyle = 0, StartLevel = 0;
+  // The box saying no sound output opens was seen; it is not shown again
+  // until one opens.
+  bool NoSoundWarned = false;
 };
 
 // Reads a state file's text. Anything in it that is not as written here

@@ -22,7 +22,7 @@ bool SameWord(std::string_view a, const char* b) {
 }
 
 // The settings by name, each read by its own kind of value.
-enum class ValueKind : uint8_t { YesNo, SoundDevice, Volume, Picture, Keys, Buttons };
+enum class ValueKind : uint8_t { YesNo, Sound, SoundDevice, Volume, Picture, Keys, Buttons };
 
 struct Known {
   const char* Name;
@@ -35,6 +35,7 @@ constexpr Known KnownSettings[] = {
     {"fullscreen", ValueKind::YesNo, Action::None},
     {"pause_when_inactive", ValueKind::YesNo, Action::None},
     {"replays", ValueKind::YesNo, Action::None},
+    {"sound", ValueKind::Sound, Action::None},
     {"sound_device", ValueKind::SoundDevice, Action::None},
     {"music_volume", ValueKind::Volume, Action::None},
     {"picture", ValueKind::Picture, Action::None},
@@ -92,6 +93,13 @@ bool TakeValue(const Known& known, std::string_view value, int line, Settings& s
       }
       return true;
     }
+    case ValueKind::Sound:
+      if (SameWord(value, "on") || SameWord(value, "off")) {
+        settings.Sound = SameWord(value, "on");
+        return true;
+      }
+      why = "sound takes on or off, not " + ShownInMessage(value);
+      return false;
     case ValueKind::SoundDevice:
       if (value.empty() || value == "0" || value == "1") {
         settings.SoundDevice = std::string(value);
@@ -237,6 +245,7 @@ void SettingsIntoCommandLine(const Settings& settings, CommandLine& base) {
   base.PauseWhenInactive = settings.PauseWhenInactive;
   base.Replays = settings.Replays;
   base.SoundDevice = settings.SoundDevice;
+  base.Sound = settings.Sound;
 }
 
 std::string DefaultSettingsText() {
@@ -256,6 +265,10 @@ std::string DefaultSettingsText() {
 
 # yes: keep a replay of each game.
 # replays = yes
+
+# off: no sound at all, the game plays silently, without the sound device
+# question and without opening any sound output (over sound_device).
+# sound = on
 
 # The answer to the sound device question, which is then not asked:
 # 0 the PC speaker, 1 the sound output. Empty: the question is asked.

@@ -23,6 +23,7 @@ struct Settings {
   bool PauseWhenInactive = true;
   bool Replays = true;
   std::string SoundDevice;  // "0" or "1"; "" when the question is asked
+  bool Sound = true;        // off: no question, no sound output, over sound_device
   int MusicVolume = 100;    // 0..100
   PictureKind Picture = PictureKind::Smooth;
   Bindings Bound;

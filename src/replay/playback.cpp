@@ -359,8 +359,11 @@ void SnapPlaybackAt(long tick, const char* path) {
 
 void CheckPlayedTick() {
   ++Ticks;
-  if (SnapPath && long(Ticks) == SnapTick && !WriteScreenPng(SnapPath))
-    std::fprintf(stderr, "blockwell: cannot write %s\n", SnapPath);
+  if (SnapPath && long(Ticks) == SnapTick) {
+    char why[160];
+    if (!WriteScreenPng(SnapPath, why, sizeof why))
+      std::fprintf(stderr, "blockwell: cannot write %s: %s\n", SnapPath, why);
+  }
   // Every checkpoint but a finished game's last, which is its curtain's; a
   // game left is held to its last too.
   const uint32_t periodic =

@@ -1,24 +1,20 @@
 // Every game recorded, from its reseed to its curtain, and written beside
-// the table as replays/YYYYMMDD-HHMMSS-SCORE.bwreplay: the last hundred
-// kept, and any game still in the high-score table.
+// the table in replays/ (replay_names.cpp names, writes and prunes them).
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "frontend/high_scores.h"
 #include "game/counters.h"
 #include "platform/platform.h"
 #include "replay/playback.h"
 #include "replay/replay.h"
-#include "replay/replay_io.h"
+#include "replay/replay_names.h"
 #include "replay/replay_state.h"
 #include "replay/end_check.h"
 
 namespace {
 
-constexpr const char* ReplayFolder = "replays";
-constexpr const char* ReplaySuffix = ".bwreplay";
-// Kept however old: the newest hundred, and those still in the table.
-constexpr int KeptReplays = 100;
 
 bool Recording = false;
 bool CurtainSeen = false;
@@ -114,48 +110,6 @@ void FillFooter(ReplayFooter& f, bool finished) {
   std::snprintf(f.Build, sizeof f.Build, "%s", BuildName());
 }
 
-// The footer's figures and name are those of an entry of the table.
-bool InTable(const ReplayFooter& f) {
-  for (int k = 1; k <= HighScoreEntries; ++k) {
-    const HighScoreRecord& r = HighScoreTable[k];
-    char name[8];
-    size_t n = 0;
-    for (int p = 1; p <= 7; ++p)
-      if (r.Bytes[p] >= 'A' && r.Bytes[p] <= 'Z') name[n++] = char(r.Bytes[p]);
-    name[n] = 0;
-    if (RecordScore(r) == f.Score && RecordLines(r) == f.Lines && r.Bytes[16] == uint8_t(f.Level) &&
-        r.Bytes[12] == uint8_t(f.Minutes) && r.Bytes[13] == uint8_t(f.Seconds) && std::strcmp(name, f.Name) == 0)
-      return true;
-  }
-  return false;
-}
-
-bool StillInTable(const char* path) {
-  void* data = nullptr;
-  size_t size = 0;
-  if (ReadReplayFile(path, data, size) != ReplayFileRead::Read) return false;
-  // Only its footer is wanted: the events and checkpoints are not kept.
-  Replay old{};
-  char why[80];
-  const bool kept = DecodeReplay(static_cast<const uint8_t*>(data), size, old, why, sizeof why) == ReplayRead::Ok &&
-                    InTable(old.Footer);
-  ReleaseReplayFile(data);
-  return kept;
-}
-
-// The oldest beyond the newest hundred go, but for games still in the table.
-void PruneReplays() {
-  constexpr int Room = 1024;
-  static char names[Room][FileNameRoom];
-  const int found = ListFolder(ReplayFolder, ReplaySuffix, names, Room);
-  const int listed = found < Room ? found : Room;
-  for (int i = 0; i + KeptReplays < listed; ++i) {
-    char path[FileNameRoom + 16];
-    std::snprintf(path, sizeof path, "%s/%.*s", ReplayFolder, FileNameRoom - 1, names[i]);
-    if (!StillInTable(path)) RemoveFile(path);
-  }
-}
-
 // The game into Encoded: whole to its curtain, or unfinished to its last
 // tick. Its size, 0 when it does not fit.
 size_t EncodeGame(bool finished) {
@@ -193,26 +147,19 @@ void WriteReplay(bool finished) {
   Recording = false;
   StopInputLog();
   const size_t bytes = EncodeGame(finished);
-  if (!bytes || !MakeFolder(ReplayFolder)) {
-    std::fprintf(stderr, "blockwell: the game's replay could not be written\n");
+  if (!bytes) {
+    std::fprintf(stderr, "blockwell: the game's replay could not be written: it is larger than a replay holds\n");
     return;
   }
-  const DateTime now = LocalDateTime();
-  char path[128];
-  for (int n = 1; n < 100; ++n) {
-    char suffix[8] = "";
-    if (n > 1) std::snprintf(suffix, sizeof suffix, "-%d", n);
-    std::snprintf(path, sizeof path, "%s/%04d%02d%02d-%02d%02d%02d-%ld%s%s", ReplayFolder, now.Year, now.Month, now.Day,
-                  now.Hours, now.Minutes, now.Seconds, long(Score), suffix, ReplaySuffix);
-    if (!ReplayFileExists(path)) break;
-  }
-  if (!WriteReplayFile(path, Encoded, bytes)) {
-    std::fprintf(stderr, "blockwell: the game's replay could not be written to %s\n", path);
+  char path[FileNameRoom + 16];
+  std::string why;
+  if (!WriteNewReplay(Encoded, bytes, long(Score), path, sizeof path, why)) {
+    std::fprintf(stderr, "blockwell: the game's replay could not be written to %s: %s\n", path, why.c_str());
     return;
   }
   // Only now: a failed write leaves the copy kept as the game went.
   KeepUnfinishedReplay(nullptr, 0);
-  PruneReplays();
+  PruneReplays(path);
   ReplaysChanged();
 }
 

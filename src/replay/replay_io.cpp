@@ -13,7 +13,10 @@ ReplayFileRead ReadReplayFile(const char* path, void*& data, size_t& size) {
     case WholeFile::NotAFile: return ReplayFileRead::NotAFile;
     case WholeFile::TooLarge: return ReplayFileRead::TooLarge;
     // An empty file is no replay: the decoder says so.
-    case WholeFile::Empty: data = nullptr; size = 0; return ReplayFileRead::Read;
+    case WholeFile::Empty:
+      data = nullptr;
+      size = 0;
+      return ReplayFileRead::Read;
     case WholeFile::Unreadable:
     case WholeFile::OutOfMemory: break;
   }
@@ -22,19 +25,6 @@ ReplayFileRead ReadReplayFile(const char* path, void*& data, size_t& size) {
 
 void ReleaseReplayFile(void* data) { std::free(data); }
 
-bool ReplayFileExists(const char* path) {
-  void* data = nullptr;
-  size_t size = 0;
-  const WholeFile found = ReadWholeFile(path, 0, data, size);
-  std::free(data);
-  return found != WholeFile::Missing;
-}
-
-bool WriteReplayFile(const char* path, const uint8_t* bytes, size_t size) {
-  RecordFile file;
-  bool ok = RecordFileCreate(file, path) == IoOk && RecordFileWrite(file, bytes, size) == IoOk &&
-            RecordFileFlush(file) == IoOk;
-  // A file never opened has only its new contents to close: dropped unless flushed.
-  if (RecordFileIsOpen(file)) ok = RecordFileClose(file) == IoOk && ok;
-  return ok;
+FileWrite WriteNewReplayFile(const char* path, const uint8_t* bytes, size_t size, std::string& why) {
+  return WriteNewWholeFile(path, bytes, size, why);
 }

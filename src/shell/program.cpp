@@ -14,6 +14,7 @@
 #include "musickit/musickit.h"
 #include "platform/platform.h"
 #include "replay/playback.h"
+#include "replay/replay_names.h"
 
 void RunStartUp() {
   StartMusic();
@@ -23,6 +24,7 @@ void RunStartUp() {
   BlockStyle = 11;
   RecallMenuChoicesAtStart();
   LoadHighScores();
+  if (KeepReplays()) RemoveReplayLeftovers();
   SeedRandomFromClock();
   EnterGraphicsMode();
 }

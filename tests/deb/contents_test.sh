@@ -34,7 +34,9 @@ DESKTOP="$ROOT/usr/share/applications/blockwell.desktop"
 # /usr/share/games; what desktops and man look for in its usual place.
 for f in usr/games/blockwell usr/lib/games/blockwell/blockwell \
          usr/share/games/blockwell/endless.mod usr/share/games/blockwell/his.dat \
-         usr/share/applications/blockwell.desktop usr/share/icons/hicolor/128x128/apps/blockwell.png \
+         usr/share/applications/blockwell.desktop usr/share/icons/hicolor/48x48/apps/blockwell.png \
+         usr/share/icons/hicolor/64x64/apps/blockwell.png usr/share/icons/hicolor/128x128/apps/blockwell.png \
+         usr/share/icons/hicolor/256x256/apps/blockwell.png usr/share/icons/hicolor/scalable/apps/blockwell.svg \
          usr/share/man/man6/blockwell.6.gz usr/share/doc/blockwell/copyright \
          usr/share/metainfo/$ID.metainfo.xml; do
   [ -s "$ROOT/$f" ] || fail "$f is not in the package"
@@ -54,6 +56,16 @@ grep -q '^Icon=blockwell$' "$DESKTOP" || fail "the desktop entry's icon is not b
 grep -q '<launchable type="desktop-id">blockwell.desktop</launchable>' "$METAINFO" ||
   fail "the metainfo does not launch blockwell.desktop"
 grep -q "<id>$ID</id>" "$METAINFO" || fail "the metainfo's id is not its file's name"
+grep -q '<icon type="stock">blockwell</icon>' "$METAINFO" || fail "the metainfo names no blockwell icon"
+# Each icon the size its folder says.
+for size in 48 64 128 256; do
+  png="$ROOT/usr/share/icons/hicolor/${size}x${size}/apps/blockwell.png"
+  [ -s "$png" ] || continue
+  [ "$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')" = "${size}x${size}" ] ||
+    fail "the ${size}x${size} icon is not that size"
+done
+grep -q '<svg [^>]*viewBox="0 0 128 128"' "$ROOT/usr/share/icons/hicolor/scalable/apps/blockwell.svg" ||
+  fail "the scalable icon is no SVG of the icon"
 
 # The release in the metainfo is the version the package was built as.
 version=$(dpkg-deb -f "$DEB" Version)

@@ -9,13 +9,32 @@ source "$(dirname "$0")/../lib/opening.sh" "$@"
 source "$(dirname "$0")/../lib/xserver.sh"
 x_require
 
+INSTALLED="bin/blockwell libexec/blockwell/blockwell share/blockwell/endless.mod share/blockwell/his.dat
+  share/applications/blockwell.desktop share/icons/hicolor/48x48/apps/blockwell.png
+  share/icons/hicolor/64x64/apps/blockwell.png share/icons/hicolor/128x128/apps/blockwell.png
+  share/icons/hicolor/256x256/apps/blockwell.png share/icons/hicolor/scalable/apps/blockwell.svg
+  share/man/man6/blockwell.6 share/metainfo/example.blockwell.blockwell.metainfo.xml"
+# An install into PREFIX from BUILD has each file (LABEL names the case).
+installs_whole() { # LABEL BUILD PREFIX
+  cmake --install "$2" --prefix "$3" >"$WORK/install.log" 2>&1 || { fail "$1: the install failed: $(tail -3 "$WORK/install.log")"; return; }
+  for f in $INSTALLED; do
+    [ -s "$3/$f" ] || fail "$1: $f was not installed"
+  done
+}
+
+# What ./play.sh builds, then the install a player runs after it. A
+# sanitizer or cross build would only build the same tree again.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD_DIR/CMakeCache.txt"; }
+if [ "$(cached BLOCKWELL_SANITIZE)" != ON ] && [ -z "$(cached CMAKE_TOOLCHAIN_FILE)" ]; then
+  (cd "$SOURCE_DIR" && source scripts/setup.sh && blockwell_play_build "$WORK/play-build") >"$WORK/play-build.log" 2>&1 ||
+    fail "the build of ./play.sh failed: $(tail -3 "$WORK/play-build.log")"
+  installs_whole "after ./play.sh's build" "$WORK/play-build" "$WORK/play-prefix"
+  rm -rf "$WORK/play-build" "$WORK/play-prefix"
+fi
+
 PREFIX="$WORK/prefix"
-cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; exit 1; }
-for f in bin/blockwell libexec/blockwell/blockwell share/blockwell/endless.mod share/blockwell/his.dat \
-         share/applications/blockwell.desktop share/icons/hicolor/128x128/apps/blockwell.png share/man/man6/blockwell.6 \
-         share/metainfo/example.blockwell.blockwell.metainfo.xml; do
-  [ -s "$PREFIX/$f" ] || fail "$f was not installed"
-done
+installs_whole "the suite's build" "$BUILD_DIR" "$PREFIX"
+[ "$status" = 0 ] || finish
 [ -x "$PREFIX/bin/blockwell" ] || fail "the launcher is not executable"
 cmp -s "$PREFIX/share/blockwell/his.dat" "$BUILD_DIR/his.dat" || fail "the installed table is not the blank one"
 grep -q '^Exec=blockwell$' "$PREFIX/share/applications/blockwell.desktop" || fail "the desktop entry does not start blockwell"

@@ -17,7 +17,7 @@ cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || { c
 TREE="$WORK/tree"
 mkdir -p "$TREE/scripts" "$TREE/build" "$WORK/bin"
 cp "$SOURCE_DIR/play.sh" "$TREE/"
-printf 'blockwell_packages=()\nblockwell_install() { :; }\n' >"$TREE/scripts/setup.sh"
+printf 'blockwell_packages=()\nblockwell_install() { :; }\nblockwell_play_build() { :; }\n' >"$TREE/scripts/setup.sh"
 cp "$BUILD_DIR/blockwell" "$TREE/build/blockwell"
 emulator_put_before "$TREE/build/blockwell"
 emulator_put_before "$PREFIX/libexec/blockwell/blockwell"

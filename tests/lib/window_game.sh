@@ -17,6 +17,19 @@
 #   window_well PICTURE OUT          the well of a 960 x 720 window's picture,
 #                                    cell by cell: a row a line, "#" a block,
 #                                    "." black
+#   wait_for_screen menu|entry       waits until the window shows the menu
+#                                    just opened (its first line, the pointer
+#                                    on START) or the name entry (its line
+#                                    ENTER YOUR NAME), as the headless
+#                                    platform draws them; a failure after a
+#                                    minute (longer under an emulator)
+#   wait_for_name LETTERS            waits until the name entry shows LETTERS
+#                                    typed (as the headless platform shows
+#                                    them typed); a failure after a minute
+#   wait_for_well TEST               waits until the well, as window_well
+#                                    reads it into $WORK/well.txt, passes
+#                                    TEST (a command run on the file); a
+#                                    failure after a minute
 
 table_with_a_free_place() {
   cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$1/"
@@ -43,19 +56,98 @@ start_window_game() {
 }
 
 lose_a_game() {
-  sleep 1.5
-  xdotool key --window "$WINDOW" space   # ends the title after its first sweep
-  sleep 2.5
+  # The title takes a key once its first sweep has run, however long it
+  # waited; the menu forgets keys that came before it showed.
+  xdotool key --window "$WINDOW" space
+  wait_for_screen menu
   xdotool key --window "$WINDOW" Return  # START
-  sleep 4                                # the game screen's opening
-  # The 2 key drops (as on the keypad): the well fills up in the middle.
-  # Those after the loss are digits, which the name entry ignores, where an
-  # arrow would not be (its scan code is a letter).
-  for _ in $(seq 20); do
+  wait_for_well has_a_block              # the game screen's opening is over
+  # The 2 key drops (as on the keypad): the well fills up in the middle,
+  # until the top-out's fill and the curtain bring the name entry. Those
+  # after the loss are digits, which the name entry ignores, where an arrow
+  # would not be (its scan code is a letter).
+  for _ in $(seq $((200 * EMULATOR_PATIENCE))); do
     xdotool key --window "$WINDOW" 2
     sleep 0.3
+    shows_screen entry && return 0
   done
-  sleep 6  # the top-out fill and the curtain
+  fail "no name entry after the game was lost"
+}
+
+# The headless snaps the waits compare with, made once: the menu just
+# opened (no seed or style changes its first line) and the name entry of a
+# game lost at once.
+window_snaps() {
+  [ -s "$WORK/snaps/entry.ppm" ] && return 0
+  x_compare_helper
+  mkdir -p "$WORK/snaps"
+  table_with_a_free_place "$WORK/snaps"
+  printf 'seed 4\nwait 1000\nkey Enter\nwait 600\nsnap menu.png\nlimit 3000\n' >"$WORK/snaps/menu.txt"
+  {
+    printf 'seed 4\nwait 1000\nkey Enter\nwait 1000\nkey Enter\nwait 4000\n'
+    for _ in $(seq 20); do printf 'key 2\nwait 300\n'; done
+    printf 'wait 8000\nsnap entry.png\nlimit 60000\n'
+  } >"$WORK/snaps/entry.txt"
+  local what
+  for what in menu entry; do
+    (cd "$WORK/snaps" && "${EMULATOR[@]}" "$BUILD_DIR/blockwell-script" "$what.txt" >/dev/null 2>&1)
+    [ -s "$WORK/snaps/$what.png" ] || { echo "$NAME: FAIL: no headless snap of the $what"; exit 1; }
+    convert "$WORK/snaps/$what.png" -depth 8 "$WORK/snaps/$what.ppm"
+  done
+}
+
+# Whether the window shows that screen's part now.
+shows_screen() { # menu|entry
+  local part
+  window_snaps
+  case $1 in
+    menu) part=(20 24 200 50) ;;
+    entry) part=(80 50 220 80) ;;
+  esac
+  import -silent -window "$WINDOW" -depth 8 "$WORK/window.ppm" 2>/dev/null &&
+    [ "$("$WORK/compare" "$WORK/window.ppm" "$WORK/snaps/$1.ppm" "${part[@]}")" = 0 ]
+}
+
+wait_for_screen() { # menu|entry
+  for _ in $(seq $((300 * EMULATOR_PATIENCE))); do
+    shows_screen "$1" && return 0
+    sleep 0.1
+  done
+  fail "the window never showed the $1"
+  [ -n "${KEEP_WINDOW:-}" ] && cp "$WORK/window.ppm" "$KEEP_WINDOW"
+  return 1
+}
+
+wait_for_name() { # LETTERS
+  local snap="$WORK/snaps/name-$1"
+  window_snaps
+  if [ ! -s "$snap.ppm" ]; then
+    sed "s/^snap entry.png/type $1\nwait 1000\nsnap name-$1.png/" "$WORK/snaps/entry.txt" >"$snap.txt"
+    (cd "$WORK/snaps" && "${EMULATOR[@]}" "$BUILD_DIR/blockwell-script" "$snap.txt" >/dev/null 2>&1)
+    [ -s "$snap.png" ] || { echo "$NAME: FAIL: no headless snap of the name $1"; exit 1; }
+    convert "$snap.png" -depth 8 "$snap.ppm"
+  fi
+  for _ in $(seq $((300 * EMULATOR_PATIENCE))); do
+    import -silent -window "$WINDOW" -depth 8 "$WORK/window.ppm" 2>/dev/null &&
+      [ "$("$WORK/compare" "$WORK/window.ppm" "$snap.ppm" 80 50 240 130)" = 0 ] && return 0
+    sleep 0.1
+  done
+  fail "the name entry never showed $1 typed"
+  return 1
+}
+
+# Tests for wait_for_well, on the well as window_well writes it.
+has_a_block() { grep -q '#' "$1"; }
+
+wait_for_well() { # TEST
+  for _ in $(seq $((300 * EMULATOR_PATIENCE))); do
+    import -silent -window "$WINDOW" "$WORK/well.png" 2>/dev/null && window_well "$WORK/well.png" "$WORK/well.txt" &&
+      "$1" "$WORK/well.txt" && return 0
+    sleep 0.1
+  done
+  fail "the well never passed $1:"
+  cat "$WORK/well.txt" 2>/dev/null
+  return 1
 }
 
 window_well() {

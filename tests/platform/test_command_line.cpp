@@ -79,6 +79,11 @@ TEST(CommandLineTest, HelpVersionAndFaultsEndTheProgramBeforeItStarts) {
       {{"--sound-device="}, CommandLineAction::Fault, 64, "", "0, 1 or 255"},
       {{"--sound-device", "--fullscreen"}, CommandLineAction::Fault, 64, "", "not '--fullscreen'"},
       {{"--frobnicate", "--help"}, CommandLineAction::Fault, 64, "", "unknown option"},
+      // A replay named after an option of --verify's or --watch's alone: the
+      // missing option is named, not the file.
+      {{"--json", "a.bwr"}, CommandLineAction::Fault, 64, "", "blockwell: --json goes with --verify\n"},
+      {{"--pause-at", "5", "a.bwr"}, CommandLineAction::Fault, 64, "", "blockwell: --pause-at goes with --watch\n"},
+      {{"a.bwr", "--json"}, CommandLineAction::Fault, 64, "", "unexpected argument 'a.bwr'"},
       // Whatever is typed, the fault line shows it as plain, short text.
       {{"--\x1b]0;x\x07"}, CommandLineAction::Fault, 64, "", "unknown option '--?]0;x?'"},
   };
@@ -198,6 +203,29 @@ TEST(CommandLineTest, AtTakesATimeOfPlayOrATick) {
   EXPECT_EQ(Parse({"--watch", "a"}).AtTick, -1);
 }
 
+// --no-sound and --sound-device answer the same question: the later wins.
+TEST(CommandLineTest, NoSoundAndASoundDeviceTheLaterWins) {
+  const struct {
+    std::vector<const char*> Args;
+    bool Sound;
+    const char* Device;
+  } cases[] = {
+      {{}, true, ""},
+      {{"--no-sound"}, false, ""},
+      {{"--no-sound", "--sound-device", "0"}, true, "0"},
+      {{"--sound-device=1", "--no-sound"}, false, ""},
+      {{"--no-sound", "--fullscreen", "--no-sound"}, false, ""},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = Parse(c.Args);
+    std::string shown;
+    for (const char* a : c.Args) shown += std::string(a) + " ";
+    EXPECT_EQ(line.Action, CommandLineAction::Run) << shown << line.Fault;
+    EXPECT_EQ(line.Sound, c.Sound) << shown;
+    EXPECT_EQ(line.SoundDevice, c.Device) << shown;
+  }
+}
+
 TEST(CommandLineTest, ALongFaultyArgumentIsShownShortened) {
   const std::string longArg = "--" + std::string(5000, 'x');
   const CommandLine line = Parse({longArg.c_str()});
@@ -225,7 +253,8 @@ TEST(CommandLineTest, TheVersionIsTheProjects) {
 TEST(CommandLineTest, TheUsageNamesEveryOption) {
   const std::string usage = CommandLineUsage();
   for (const char* option : {"--help", "--version", "--fullscreen", "--window", "--sound-device N", "--sound-device=N",
-                             "--no-pause-when-inactive", "--verify [--json] [--] FILE", "--at M:SS", "\n  --  "})
+                             "--no-sound", "--no-pause-when-inactive", "--settings FILE", "--fresh", "--no-replays",
+                             "--verify [--json] [--] FILE", "--at M:SS", "\n  --  "})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -23,8 +23,8 @@ TEST(PictureFolderTest, TheSettingIsTakenOnlyAsAnAbsoluteFolderOfPlainText) {
       {"/", true, "/", ""},
       {"Pictures/blockwell", false, "", "not an absolute path"},
       {"~/Pictures", false, "", "not an absolute path"},
-      {"/tmp/a\nb", false, "", "control character"},
-      {"/tmp/\x1b[2J", false, "", "control character"},
+      {"/tmp/a\nb", false, "", "a path with a control character in it"},
+      {"/tmp/\x1b[2J", false, "", "a path with a control character in it"},
       {tooLong.c_str(), false, "", "too long"},
   };
   for (const auto& c : cases) {
@@ -32,10 +32,8 @@ TEST(PictureFolderTest, TheSettingIsTakenOnlyAsAnAbsoluteFolderOfPlainText) {
     const std::string shown = c.Setting ? c.Setting : "(unset)";
     EXPECT_EQ(PictureFolderFromSetting(c.Setting, folder, why), c.Taken) << shown;
     EXPECT_EQ(folder, c.Folder) << shown;
-    EXPECT_NE(why.find(c.Why), std::string::npos) << shown << ": " << why;
-    if (c.Taken) {
-      EXPECT_EQ(why, "") << shown;
-    }
+    // Whole, as the line "BLOCKWELL_PICTURES is WHY" gives it.
+    EXPECT_EQ(why, c.Why) << shown;
   }
 }
 

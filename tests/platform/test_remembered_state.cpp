@@ -25,7 +25,9 @@ TEST(RememberedStateTest, WhatIsWrittenReadsBackTheSame) {
   menuOnly.BlockStyle = 3;
   menuOnly.BackgroundStyle = 30;
   menuOnly.StartLevel = 7;
-  for (const RememberedState& state : {full, menuOnly, RememberedState{}}) {
+  RememberedState warned = full;
+  warned.NoSoundWarned = true;
+  for (const RememberedState& state : {full, menuOnly, warned, RememberedState{}}) {
     RememberedState read;
     std::string why;
     ASSERT_TRUE(ReadRememberedState(RememberedStateText(state), read, why)) << why;
@@ -38,7 +40,10 @@ TEST(RememberedStateTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(read.BlockStyle, state.BlockStyle);
     EXPECT_EQ(read.BackgroundStyle, state.BackgroundStyle);
     EXPECT_EQ(read.StartLevel, state.StartLevel);
+    EXPECT_EQ(read.NoSoundWarned, state.NoSoundWarned);
   }
+  // A warning never seen writes no line at all.
+  EXPECT_EQ(RememberedStateText(full).find("no_sound"), std::string::npos);
 }
 
 TEST(RememberedStateTest, AFileTheGameDidNotWriteGivesNothing) {
@@ -57,6 +62,8 @@ TEST(RememberedStateTest, AFileTheGameDidNotWriteGivesNothing) {
       {"a number too large", "block_style = 99999999\nbackground_style = 7\nstart_level = 3\n", "line 1"},
       {"a line twice", menu + "start_level = 4\n", "line 4"},
       {"the menu's choices cut short", "block_style = 5\nbackground_style = 7\n", "not all there"},
+      {"the no-sound warning other than seen", "no_sound_warned = no\n", "line 1"},
+      {"the no-sound warning twice", "no_sound_warned = yes\nno_sound_warned = yes\n", "line 2"},
       {"garbage", std::string("\x7f" "ELF\x02\x01\x01", 7) + "\n", "line 1"},
   };
   for (const auto& c : cases) {
@@ -65,7 +72,7 @@ TEST(RememberedStateTest, AFileTheGameDidNotWriteGivesNothing) {
     std::string why;
     EXPECT_FALSE(ReadRememberedState(c.Text, state, why)) << c.What;
     EXPECT_NE(why.find(c.Why), std::string::npos) << c.What << ": " << why;
-    EXPECT_FALSE(state.HasMenu || state.HasFullScreen || state.HasWindowSize) << c.What;
+    EXPECT_FALSE(state.HasMenu || state.HasFullScreen || state.HasWindowSize || state.NoSoundWarned) << c.What;
   }
 }
 

@@ -18,7 +18,7 @@ namespace {
 std::string Summary(const Settings& s) {
   std::string out = std::string("fullscreen=") + (s.FullScreenGiven ? (s.FullScreen ? "yes" : "no") : "-") +
                     " pause=" + (s.PauseWhenInactive ? "yes" : "no") + " replays=" + (s.Replays ? "yes" : "no") +
-                    " device=" + (s.SoundDevice.empty() ? "-" : s.SoundDevice) +
+                    " device=" + (s.Sound ? "" : "off/") + (s.SoundDevice.empty() ? "-" : s.SoundDevice) +
                     " volume=" + std::to_string(s.MusicVolume) +
                     " picture=" + (s.Picture == PictureKind::Pixels ? "pixels" : "smooth");
   for (int place = 0; place < KeyPlaces; ++place)
@@ -50,6 +50,11 @@ std::vector<FileCase> Cases() {
        "\xEF\xBB\xBF  fullscreen=NO\r\n\tpicture =  Pixels  \r\nsound_device=1\r\n",
        "fullscreen=no pause=yes replays=yes device=1 volume=100 picture=pixels", {}},
       {"an empty sound_device asks the question", "sound_device =\n", Defaults, {}},
+      {"sound on, in any case, is the default", "sound = ON\n", Defaults, {}},
+      {"sound off: no question, no output", "sound = off\n",
+       "fullscreen=- pause=yes replays=yes device=off/- volume=100 picture=smooth", {}},
+      {"sound off beside a device: both kept, off wins when the game starts", "sound_device = 1\nsound = Off\n",
+       "fullscreen=- pause=yes replays=yes device=off/1 volume=100 picture=smooth", {}},
       {"the volume's ends", "music_volume = 0\n",
        "fullscreen=- pause=yes replays=yes device=- volume=0 picture=smooth", {}},
       {"keys and buttons bound",
@@ -82,6 +87,7 @@ std::vector<FileCase> Cases() {
        {"1: replays takes yes or no, not 'maybe'; replays keeps its default"}},
       {"the sound device that ends every start", "sound_device = 255\n", Defaults,
        {"1: sound_device 255 would end the program at every start"}},
+      {"sound as yes or no", "sound = no\n", Defaults, {"1: sound takes on or off, not 'no'; sound keeps its default"}},
       {"a sound device there is none of", "sound_device = 2\n", Defaults,
        {"1: sound_device takes 0 or 1 (or nothing, to be asked), not '2'"}},
       {"a volume too loud", "music_volume = 101\n", Defaults,
@@ -94,7 +100,13 @@ std::vector<FileCase> Cases() {
        {"1: picture takes smooth or pixels, not 'sharp'"}},
       {"an unknown key: the whole list is left out", "key.left = A, Leftt, B\n", Defaults,
        {"1: key.left: no key is named 'Leftt'; key.left keeps its default"}},
-      {"an empty name in a list", "key.left = A,,B\n", Defaults, {"1: key.left: a key name is missing"}},
+      {"an empty name in a list", "key.left = A,,B\n", Defaults,
+       {"1: key.left: a key name is missing between two commas"}},
+      {"an empty name first", "key.left = , A\n", Defaults, {"1: key.left: a key name is missing before the first comma"}},
+      {"an empty name last", "key.left = A, \n", Defaults, {"1: key.left: a key name is missing after the last comma"}},
+      {"a comma alone, as if the comma key", "key.right = ,\n", Defaults,
+       {"1: key.right: no key name, only a comma (a comma parts the names, so the comma key cannot be bound)"}},
+      {"commas alone", "pad.right = , ,\n", Defaults, {"1: pad.right: no button name, only commas; pad.right keeps"}},
       {"a modifier key", "key.turn = Left Shift\n", Defaults,
        {"1: key.turn: 'Left Shift' is a modifier or lock key: it cannot be bound"}},
       {"the game's own key for another action", "key.left = Up\n", Defaults,
@@ -183,7 +195,7 @@ TEST(SettingsFileTest, TheFileMadeWhereThereIsNoneHoldsEverySettingAtItsDefault)
   const Settings again = ReadSettings(uncommented, messages);
   EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].Text);
   EXPECT_EQ(Summary(again), "fullscreen=no pause=yes replays=yes device=- volume=100 picture=smooth");
-  for (const char* name : {"fullscreen", "pause_when_inactive", "replays", "sound_device", "music_volume", "picture",
+  for (const char* name : {"fullscreen", "pause_when_inactive", "replays", "sound", "sound_device", "music_volume", "picture",
                            "key.left", "key.right", "key.turn", "key.drop", "key.turn_back", "key.down_one",
                            "key.pause", "key.enter", "key.background", "key.fullscreen", "key.screenshot",
                            "pad.left", "pad.right", "pad.turn", "pad.drop", "pad.turn_back", "pad.down_one",
@@ -219,6 +231,35 @@ TEST(SettingsFileTest, TheCommandLineWinsOverTheFile) {
     EXPECT_EQ(line.PauseWhenInactive, c.Pause) << args.size();
     EXPECT_FALSE(line.Replays);
     EXPECT_EQ(line.SoundDevice, c.Device) << args.size();
+  }
+  // sound = off in the file, over its own sound_device; the command line's
+  // --sound-device or --no-sound over both, the later of the two winning.
+  const Settings silent = ReadSettings("sound = off\nsound_device = 0\n", messages);
+  const struct {
+    const Settings& File;
+    std::vector<const char*> Args;
+    bool Sound;
+    const char* Device;
+  } sounds[] = {
+      {silent, {}, false, "0"},
+      {silent, {"--sound-device", "1"}, true, "1"},
+      {silent, {"--sound-device", "255"}, true, "255"},
+      {silent, {"--sound-device", "1", "--no-sound"}, false, ""},
+      {file, {"--no-sound"}, false, ""},
+      {file, {"--no-sound", "--sound-device", "1"}, true, "1"},
+      {file, {}, true, "0"},
+  };
+  for (const auto& c : sounds) {
+    std::vector<const char*> args = c.Args;
+    args.insert(args.begin(), "blockwell");
+    std::string shown;
+    for (const char* a : args) shown += std::string(a) + " ";
+    CommandLine base;
+    SettingsIntoCommandLine(c.File, base);
+    const CommandLine line = ParseCommandLine(int(args.size()), args.data(), base);
+    EXPECT_EQ(line.Action, CommandLineAction::Run) << shown;
+    EXPECT_EQ(line.Sound, c.Sound) << shown;
+    EXPECT_EQ(line.SoundDevice, c.Device) << shown;
   }
   // A file that leaves fullscreen unset leaves what came before it (what
   // Alt+Enter left) as it was.

@@ -84,6 +84,8 @@ test('after a first visit the page starts and a game plays with no network', asy
 // after runs the new one whole, and the old files are gone.
 test('a new build replaces the old one at the next start, never a mix of the two', async (t) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'blockwell-build-'));
+  // Removed however the test ends.
+  t.after(() => fs.rmSync(folder, {recursive: true, force: true}));
   for (const file of buildFiles.concat('blockwell-worker.js')) fs.copyFileSync(path.join(pageDir, file), path.join(folder, file));
   const server = await servePage(folder);
   t.after(server.close);
@@ -116,7 +118,6 @@ test('a new build replaces the old one at the next start, never a mix of the two
   assert.deepEqual(page.problems, []);
   await context.close();
   server.close();
-  fs.rmSync(folder, {recursive: true, force: true});
 });
 
 // A stand-in for the Screen Wake Lock that tells when the screen is held.

@@ -165,6 +165,28 @@ test('damaged files picked are given their lines, proved or watched, with no cra
   }
 });
 
+// A picked file's name is cut to 80 characters, never inside a character
+// that takes two UTF-16 units: the file cut so is the one proved.
+test('a long picked name is cut by characters, not inside a pair', async () => {
+  const dir = tempFolder();
+  try {
+    const name = 'x'.repeat(79) + '\u{1F600}y.bwreplay';
+    const cut = 'x'.repeat(79) + '\u{1F600}';
+    fs.copyFileSync(path.join(fixtures, fixtureFiles()[0]), path.join(dir, name));
+    fs.copyFileSync(path.join(fixtures, fixtureFiles()[0]), path.join(dir, cut));
+    const page = await newPage();
+    await page.waitForFunction(() => Module.blockwellStorage && Module.blockwellStorage.db);
+    await pickThrough(page, 'Prove replays', [path.join(dir, name)]);
+    const end = await ended(page);
+    assert.equal(end.text, nativeVerdicts(dir, [cut]));
+    assert.equal(end.code, 0);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+});
+
 test("a game played in the page is kept, saved by \"Save this game's replay\" and proved natively", async () => {
   const game = readScript('whole-game.txt');
   const context = await web.browser.newContext({viewport: {width: 960, height: 760}, acceptDownloads: true});
@@ -180,14 +202,14 @@ test("a game played in the page is kept, saved by \"Save this game's replay\" an
   await save.waitFor({state: 'visible', timeout: 5000});
   const [download] = await Promise.all([page.waitForEvent('download'), save.click()]);
   const name = download.suggestedFilename();
-  assert.match(name, /^\d{8}-\d{6}-\d+\.bwreplay$/);
+  assert.match(name, /^\d{8}-\d{6}-\d+-n1\.bwreplay$/);
   const dir = tempFolder();
   try {
     const saved = fs.readFileSync(await download.path());
     fs.writeFileSync(path.join(dir, name), saved);
     const verdict = nativeVerdicts(dir, [name]);
     assert.match(verdict, new RegExp(`^${name.replace('.', '[.]')}: score \\d+, lines \\d+, level \\d+, time \\d+:\\d\\d, name ABC: verified\\n$`));
-    assert.equal(name.replace(/^.*-(\d+)\.bwreplay$/, '$1'), verdict.replace(/^.*: score (\d+),[^]*$/, '$1'), 'named by its score');
+    assert.equal(name.replace(/^\d{8}-\d{6}-(\d+)-n\d+\.bwreplay$/, '$1'), verdict.replace(/^.*: score (\d+),[^]*$/, '$1'), 'named by its score');
 
     // Kept in the browser's storage: there after a reload, to the byte.
     await page.reload();
@@ -237,7 +259,8 @@ test('a game left by a closed tab is kept as far as it was played', async () => 
   assert.equal(kept.length, 1, 'the game left is kept as a replay');
   assert.deepEqual(await storedUnder(next, '/kept/playing/'), []);
   const name = kept[0].key.slice('/kept/replays/'.length);
-  // Named as the desktop names one: by the moment it was left and its score.
+  // Named as earlier desktop builds named one: by the moment it was left
+  // and its score, with no number.
   assert.match(name, /^\d{8}-\d{6}-0\.bwreplay$/);
   const dir = tempFolder();
   try {

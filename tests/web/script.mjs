@@ -120,7 +120,10 @@ export async function playInPage(page, text, {press, type} = {}) {
 // The pixels where the canvas does not show the colour that the page's
 // palette gives the headless snap's index there: the same picture, even
 // while its colours turn. With sameColours the page's colours must also be
-// the snap's own. The two pictures go to a folder for a look when they differ.
+// the snap's own. Where they differ, the two pictures go to the folder
+// BLOCKWELL_WEB_KEEP_DIFFS names, for a look; without it nothing is written
+// (the tests that look for the one picture of several that matches make
+// many that differ, and a test leaves nothing behind).
 export function comparePictures(name, snap, canvas, sameColours) {
   let differing = 0;
   let first = null;
@@ -136,7 +139,10 @@ export function comparePictures(name, snap, canvas, sameColours) {
     }
   }
   if (!differing) return {differing};
-  const out = fs.mkdtempSync(path.join(os.tmpdir(), 'blockwell-web-diff-'));
+  const keep = process.env.BLOCKWELL_WEB_KEEP_DIFFS;
+  if (!keep) return {differing, first, out: '(neither kept: BLOCKWELL_WEB_KEEP_DIFFS=FOLDER keeps both)'};
+  fs.mkdirSync(keep, {recursive: true});
+  const out = fs.mkdtempSync(path.join(keep, 'blockwell-web-diff-'));
   const rgba = new Uint8Array(snap.width * snap.height * 4);
   for (let i = 0; i < snap.width * snap.height; i++) rgba.set([...snap.palette[snap.data[i]], 255], i * 4);
   fs.writeFileSync(path.join(out, `headless-${name}`), encode({width: snap.width, height: snap.height, data: rgba, channels: 4}));

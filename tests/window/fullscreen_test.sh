@@ -37,19 +37,17 @@ x_start
 mkdir -p "$WORK/run"
 cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/run/"
 
-# Seconds, longer under an emulator.
-pause() { sleep "$(awk -v s="$1" -v p="$EMULATOR_PATIENCE" 'BEGIN { print s * p }')"; }
-
 # The window's size as the X server has it, and whether it shows the snap.
 check() { # PATH WHEN WANTED_SIZE
-  local geometry wrong
-  geometry=$(xwininfo -id "$WINDOW" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
-  [ "$geometry" = "$3" ] || fail "$1, $2: the window is ${geometry:-gone}, not $3"
-  for _ in $(seq $((20 * EMULATOR_PATIENCE))); do
-    import -silent -window "$WINDOW" -depth 8 "$WORK/window.ppm" 2>/dev/null &&
+  local geometry wrong=""
+  # Until the window has its size and shows the snap, or a minute went by.
+  for _ in $(seq $((600 * EMULATOR_PATIENCE))); do
+    geometry=$(xwininfo -id "$WINDOW" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+    [ "$geometry" = "$3" ] && import -silent -window "$WINDOW" -depth 8 "$WORK/window.ppm" 2>/dev/null &&
       wrong=$("$WORK/compare" "$WORK/window.ppm" "$WORK/snap.ppm") && [ "$wrong" = 0 ] && break
     sleep 0.1
   done
+  [ "$geometry" = "$3" ] || fail "$1, $2: the window is ${geometry:-gone}, not $3"
   if [ "${wrong:-}" != 0 ]; then
     fail "$1, $2: ${wrong:-all} of the 64000 game pixels differ from the headless snap"
     convert "$WORK/window.ppm" "$BUILD_DIR/fullscreen-$1-$2.png" 2>/dev/null
@@ -65,9 +63,8 @@ for path in software renderer; do
     fail "$path: no window"
     continue
   fi
-  # The keys of the headless script: the title, the menu, CONTROLS (with
-  # room for a machine busy with other tests).
-  pause 2
+  # The keys of the headless script: the title (which takes its key once
+  # its first sweep has run), the menu, CONTROLS.
   xdotool key --window "$WINDOW" Return
   menu=no
   for _ in $(seq $((50 * EMULATOR_PATIENCE))); do
@@ -76,16 +73,12 @@ for path in software renderer; do
     sleep 0.1
   done
   [ $menu = yes ] || fail "$path: the menu does not show after the title"
-  pause 0.5
   for _ in 1 2 3 4 5; do xdotool key --window "$WINDOW" Down; done
   xdotool key --window "$WINDOW" Return
-  pause 1.5
   check "$path" "started in full screen" 1024x768
   xdotool key --window "$WINDOW" alt+Return
-  pause 1
   check "$path" "after Alt+Enter" 960x720
   xdotool key --window "$WINDOW" alt+Return
-  pause 1
   check "$path" "after Alt+Enter again" 1024x768
   kill -INT "$GAME_PID"
   wait "$GAME_PID"

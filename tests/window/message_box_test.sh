@@ -17,6 +17,7 @@ GAME="$BUILD_DIR/blockwell"
 source "$(dirname "$0")/../lib/xserver.sh"
 x_require
 command -v script >/dev/null || x_missing "script is not installed (apt-get install bsdutils)"
+command -v setsid >/dev/null || x_missing "setsid is not installed (apt-get install util-linux)"
 
 cat >"$WORK/box.c" <<'EOF_C'
 /* box find TITLE: prints the top-level window of that title, or fails.
@@ -181,10 +182,23 @@ GAME_PID=""
 grep -qx "blockwell: bad.ini:2: picture takes smooth or pixels, not 'sharp'; picture keeps its default" \
   "$WORK/settings.err" || fail "the settings' line was not named on stderr: $(cat "$WORK/settings.err")"
 
-# Standard error a terminal: no box, the game ends by itself.
-(cd "$WORK/run" && SDL_AUDIODRIVER=dummy timeout 20 script -qec "$EMULATOR_WORDS'$GAME' </dev/null" /dev/null >"$WORK/tty.log" 2>&1)
+# Standard error a terminal: no box, the game ends by itself. script(1)
+# gives it a terminal of its own, in a session of its own (setsid) with
+# nothing to read: run from a terminal, the caller's would otherwise stop
+# it as a background job reading or setting it.
+(cd "$WORK/run" && SDL_AUDIODRIVER=dummy timeout 20 setsid --wait script -qec "$EMULATOR_WORDS'$GAME' </dev/null" /dev/null \
+  </dev/null >"$WORK/tty.log" 2>&1)
 code=$?
-[ "$code" = 100 ] || fail "at a terminal: exit code $code, not 100 (124: a box waited)"
+if [ "$code" = 124 ]; then
+  # Either a box waited or the terminal never let the game go on.
+  if "$WORK/box" find blockwell >/dev/null; then
+    fail "at a terminal: a box opened and waited (the report belongs on the terminal alone)"
+  else
+    fail "at a terminal: no end within 20 s, and no box up: $(tr -d '\r' <"$WORK/tty.log" | head -3)"
+  fi
+else
+  [ "$code" = 100 ] || fail "at a terminal: exit code $code, not 100: $(tr -d '\r' <"$WORK/tty.log" | head -3)"
+fi
 grep -q 'Runtime error 100 ' "$WORK/tty.log" || fail "at a terminal: no report"
 
 finish

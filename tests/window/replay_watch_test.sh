@@ -71,12 +71,16 @@ done
 
 # At 8 times its pace, to its end: the same verdict as the headless one.
 want=$("${EMULATOR[@]}" "$BUILD_DIR/blockwell-script" --verify "$REPLAY")
-(cd "$WORK/run" && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" --watch "$REPLAY" </dev/null \
-  >"$WORK/out.log" 2>"$WORK/err.log") &
+(cd "$WORK/run" && SDL_AUDIODRIVER=dummy BLOCKWELL_TRACE="$WORK/trace" exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" \
+  --watch "$REPLAY" </dev/null >"$WORK/out.log" 2>"$WORK/err.log") &
 GAME_PID=$!
 WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^blockwell$' 2>/dev/null | head -1)
 if [ -n "$WINDOW" ]; then
-  sleep 0.5
+  # The keys once the replay shows its first picture.
+  for _ in $(seq $((100 * EMULATOR_PATIENCE))); do
+    grep -q '^first-present ' "$WORK/trace" 2>/dev/null && break
+    sleep 0.1
+  done
   for _ in 1 2 3; do xdotool key --window "$WINDOW" Right; sleep 0.1; done
   for _ in $(seq $((600 * EMULATOR_PATIENCE))); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
   wait "$GAME_PID"

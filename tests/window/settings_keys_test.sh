@@ -28,35 +28,53 @@ EOF
 x_start
 
 start_window_game "$BUILD_DIR/blockwell" --settings keys.ini --sound-device 1
-press() { # KEY [TIMES [GAP]]
+press() { # KEY [TIMES]
   for _ in $(seq "${2:-1}"); do
     xdotool key --window "$WINDOW" "$1"
-    sleep "${3:-0.15}"
+    sleep 0.15
   done
 }
-sleep 1.5
-press g 1 2.5          # the title
+# The blocks of the well's four left columns in rows 8 to 19, where the
+# three pieces lie at the wall, and of the other columns in rows 9 to 19.
+at_wall() { sed -n '8,19p' "$1" | cut -c1-4 | tr -cd '#' | wc -c; }
+elsewhere() { sed -n '9,19p' "$1" | cut -c5-10 | tr -cd '#' | wc -c; }
+# PIECES pieces are down at the wall, and the next one has come at the top.
+PIECES=0
+landed_and_next_come() { [ "$(at_wall "$1")" = $((4 * PIECES)) ] && sed -n '1,5p' "$1" | grep -q '#'; }
+
+press g                # the title, taken once its first sweep has run
+wait_for_screen menu
 press j 3              # the pointer down to START LEVEL
 press d 2              # level 2
 press w 3              # back up to START
-press g 1 4            # START, and the game screen's opening
+press g                # START
+wait_for_well has_a_block  # the game screen's opening is over: a piece falls
 for piece in 1 2 3; do
-  press a 6 0.08       # to the left wall
+  press a 6            # to the left wall
   press w 1            # turned
-  press j 1 1.2        # dropped; the next piece comes
+  press j 1            # dropped
+  PIECES=$piece
+  wait_for_well landed_and_next_come || break
 done
-import -window "$WINDOW" "$WORK/steered.png"
-window_well "$WORK/steered.png" "$WORK/well.txt"
-at_wall=$(sed -n '8,19p' "$WORK/well.txt" | cut -c1-4 | tr -cd '#' | wc -c)
-elsewhere=$(sed -n '9,19p' "$WORK/well.txt" | cut -c5-10 | tr -cd '#' | wc -c)
-if [ "$at_wall" != 12 ] || [ "$elsewhere" != 0 ]; then
-  fail "A and J did not steer the pieces to the wall ($at_wall blocks there, $elsewhere elsewhere):"
+if [ "$(at_wall "$WORK/well.txt")" != 12 ] || [ "$(elsewhere "$WORK/well.txt")" != 0 ]; then
+  fail "A and J did not steer the pieces to the wall ($(at_wall "$WORK/well.txt") blocks there," \
+    "$(elsewhere "$WORK/well.txt") elsewhere):"
   cat "$WORK/well.txt"
 fi
-press 2 20 0.3         # to a top-out
-sleep 6                # the fill and the curtain
+# To a top-out with the game's own drop key, until the name entry shows.
+for _ in $(seq $((200 * EMULATOR_PATIENCE))); do
+  press 2
+  sleep 0.15
+  shows_screen entry && break
+done
+shows_screen entry || fail "no name entry after the top-out"
 xdotool type --window "$WINDOW" --delay 120 "dawg"
-press Return 1 1.5
+press Return
+# The name is in the table once the game has saved it.
+for _ in $(seq $((100 * EMULATOR_PATIENCE))); do
+  [ "$(dd if="$WORK/his.dat" bs=1 skip=$((17 * 9 + 1)) count=4 status=none)" = DAWG ] && break
+  sleep 0.1
+done
 kill -INT "$GAME_PID"
 wait "$GAME_PID"
 code=$?

@@ -27,14 +27,17 @@ x_start
 openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
 trap 'kill "$WM_PID" 2>/dev/null; x_cleanup' EXIT
-sleep 1
+# The window manager is up once it names itself on the root window.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 
 start_game() { # OPTIONS...: GAME_PID, WINDOW
   (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$GAME" --sound-device 1 "$@" </dev/null >out.log 2>err.log) &
   GAME_PID=$!
   WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^blockwell$' 2>/dev/null | head -1)
   [ -n "$WINDOW" ] || { echo "$NAME: FAIL: no window"; cat "$WORK/err.log"; exit 1; }
-  sleep 1
 }
 press() { # KEY [TIMES]
   for _ in $(seq "${2:-1}"); do
@@ -43,10 +46,34 @@ press() { # KEY [TIMES]
   done
 }
 geometry() { xdotool getwindowgeometry "$WINDOW" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+# The window's geometry once it is WANT (the window manager's full screen
+# comes a moment after the window), or as it stays after a while.
+settled_geometry() { # WANT
+  for _ in $(seq $((50 * EMULATOR_PATIENCE))); do
+    [ "$(geometry)" = "$1" ] && break
+    sleep 0.1
+  done
+  geometry
+}
 # The title, then the menu; EXIT is one Up from START.
+# The menu shows once the background is drawn beside its panel (the
+# title has none there); its line's colours follow the start level, so no
+# snap of one menu fits every run. The windows here are all 4:3.
+menu_up() {
+  local size w h
+  size=$(geometry)
+  w=${size%x*} h=${size#*x}
+  import -silent -window "$WINDOW" "$WORK/window.png" 2>/dev/null &&
+    convert "$WORK/window.png" -crop "$((w * 15 / 320))x$((h * 160 / 200))+$((w / 320))+$((h * 20 / 200))" \
+      -colorspace gray -format '%[fx:mean > 0.1]' info: 2>/dev/null | grep -qx 1
+}
 to_menu() {
   press space
-  sleep 2.5
+  for _ in $(seq $((300 * EMULATOR_PATIENCE))); do
+    menu_up && return 0
+    sleep 0.1
+  done
+  fail "the window never showed the menu"
 }
 leave_by_exit() {
   press Up
@@ -65,10 +92,8 @@ start_game
 grep -q '^# music_volume = 100$' "$FOLDER/blockwell.ini" || fail "blockwell.ini is not the commented defaults"
 [ "$(stat -c %a "$FOLDER")" = 700 ] || fail "the settings' folder is open to others: $(stat -c %a "$FOLDER")"
 xdotool windowsize --sync "$WINDOW" 800 600
-sleep 0.5
 press alt+Return
-sleep 1
-[ "$(geometry)" = 1024x768 ] || fail "Alt+Enter did not make the window the whole screen: $(geometry)"
+[ "$(settled_geometry 1024x768)" = 1024x768 ] || fail "Alt+Enter did not make the window the whole screen: $(geometry)"
 grep -qx 'fullscreen = yes' "$STATE" 2>/dev/null || fail "Alt+Enter was not kept at once: $(cat "$STATE" 2>&1)"
 to_menu
 press Down
@@ -85,7 +110,7 @@ cp "$FOLDER/blockwell.ini" "$WORK/ini.before"
 
 # ---- 2. The next run.
 start_game
-[ "$(geometry)" = 1024x768 ] || fail "the next run did not open in full screen: $(geometry)"
+[ "$(settled_geometry 1024x768)" = 1024x768 ] || fail "the next run did not open in full screen: $(geometry)"
 to_menu
 leave_by_exit "the next run"
 [ "$(menu_kept 12 1 3)" = 3 ] || fail "the next run did not start with the last run's choices: $(cat "$STATE")"
@@ -93,7 +118,7 @@ cmp -s "$FOLDER/blockwell.ini" "$WORK/ini.before" || fail "blockwell.ini was wri
 
 # ---- 3. --fresh.
 start_game --fresh
-[ "$(geometry)" = 960x720 ] || fail "--fresh did not open the usual window: $(geometry)"
+[ "$(settled_geometry 960x720)" = 960x720 ] || fail "--fresh did not open the usual window: $(geometry)"
 to_menu
 leave_by_exit "--fresh"
 [ "$(menu_kept 11 2 0)" = 3 ] || fail "--fresh did not start from 11, 2 and 0: $(cat "$STATE")"
@@ -102,12 +127,12 @@ leave_by_exit "--fresh"
 printf 'fullscreen = yes\nwindow = 800x600\nblock_style = 11\nbackground_style = 2\nstart_level = 0\n' >"$STATE"
 printf 'fullscreen = no\n' >"$FOLDER/blockwell.ini"
 start_game
-[ "$(geometry)" = 800x600 ] || fail "with fullscreen = no: not the 800 x 600 window left: $(geometry)"
+[ "$(settled_geometry 800x600)" = 800x600 ] || fail "with fullscreen = no: not the 800 x 600 window left: $(geometry)"
 to_menu
 leave_by_exit "fullscreen = no"
 # And the command line over the file.
 start_game --fullscreen
-[ "$(geometry)" = 1024x768 ] || fail "--fullscreen did not win over the file: $(geometry)"
+[ "$(settled_geometry 1024x768)" = 1024x768 ] || fail "--fullscreen did not win over the file: $(geometry)"
 to_menu
 leave_by_exit "--fullscreen"
 

@@ -16,20 +16,6 @@ cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/"
 
 x_start
 
-play_title() { # VOLUME: the title's music into $WORK/VOLUME.raw
-  printf 'music_volume = %s\n' "$1" >"$WORK/$1.ini"
-  (cd "$WORK" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/$1.raw" \
-    exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" --settings "$1.ini" --sound-device 1 </dev/null >"$1.out" 2>"$1.err") &
-  GAME_PID=$!
-  if [ ${#EMULATOR[@]} -gt 0 ]; then sleep 6; else sleep 3; fi
-  kill -INT "$GAME_PID"
-  wait "$GAME_PID"
-  GAME_PID=""
-  grep -v -e 'SDL disk i/o audio driver' -e 'Writing to file' "$WORK/$1.err" >"$WORK/$1.rest"
-  [ -s "$WORK/$1.rest" ] && fail "stderr at $1: $(head -3 "$WORK/$1.rest")"
-}
-for v in 100 50 0; do play_title "$v"; done
-
 # Two seconds of the music (stereo, 10000 frames a second): the same span
 # of it from each run, sample by sample.
 samples=40000
@@ -38,6 +24,35 @@ music_start() { # FILE LOUD
   od -An -v -td2 -w4 "$1" | awk -v loud="$2" '
     { for (i = 1; i <= 2; i++) if ($i >= loud || -$i >= loud) { print 2 * (NR - 1); exit } }'
 }
+# Whether FILE holds two seconds of music from its start (at 0, from the
+# file's start: no sample there is loud).
+played_enough() { # FILE VOLUME
+  local size start=0
+  size=$(stat -c %s "$1" 2>/dev/null) || return 1
+  case $2 in
+    100) start=$(music_start "$1" 256) ;;
+    50) start=$(music_start "$1" 128) ;;
+  esac
+  [ -n "$start" ] && [ "$size" -ge $(((samples + start) * 2)) ]
+}
+play_title() { # VOLUME: the title's music into $WORK/VOLUME.raw
+  printf 'music_volume = %s\n' "$1" >"$WORK/$1.ini"
+  (cd "$WORK" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/$1.raw" \
+    exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" --settings "$1.ini" --sound-device 1 </dev/null >"$1.out" 2>"$1.err") &
+  GAME_PID=$!
+  # Until the music has played long enough to be set beside the others.
+  for _ in $(seq $((300 * EMULATOR_PATIENCE))); do
+    played_enough "$WORK/$1.raw" "$1" && break
+    sleep 0.1
+  done
+  kill -INT "$GAME_PID"
+  wait "$GAME_PID"
+  GAME_PID=""
+  grep -v -e 'SDL disk i/o audio driver' -e 'Writing to file' "$WORK/$1.err" >"$WORK/$1.rest"
+  [ -s "$WORK/$1.rest" ] && fail "stderr at $1: $(head -3 "$WORK/$1.rest")"
+}
+for v in 100 50 0; do play_title "$v"; done
+
 start100=$(music_start "$WORK/100.raw" 256)
 start50=$(music_start "$WORK/50.raw" 128)
 [ -n "$start100" ] && [ -n "$start50" ] || fail "no music at 100 or at 50"

@@ -48,7 +48,7 @@ x_start
 start_window_game "$BUILD_DIR/blockwell"
 lose_a_game
 xdotool type --window "$WINDOW" --delay 120 "$LETTERS"
-sleep 0.5
+wait_for_name "$LETTERS"
 status=0
 kill -0 "$GAME_PID" 2>/dev/null || { echo "$NAME: FAIL: the game ended before the signal"; status=1; }
 kill "-$SIGNAL" "$GAME_PID"
@@ -70,9 +70,12 @@ left_by_the_way_out "$code" "$SAVED"
 if [ "$SIGNAL" = HUP ]; then
   (cd "$WORK" && trap '' HUP && SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" </dev/null >out.log 2>err.log) &
   GAME_PID=$!
-  timeout 20 xdotool search --sync --name '^blockwell$' >/dev/null 2>&1 || { echo "$NAME: FAIL: no window"; exit 1; }
+  WINDOW=$(timeout 20 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
+  [ -n "$WINDOW" ] || { echo "$NAME: FAIL: no window"; exit 1; }
   kill -HUP "$GAME_PID"
-  sleep 1
+  # The game goes on after it: the title takes a key and the menu shows.
+  xdotool key --window "$WINDOW" space
+  wait_for_screen menu
   if ! kill -0 "$GAME_PID" 2>/dev/null; then
     echo "$NAME: FAIL: a hang-up ignored from the start ended the game"
     status=1

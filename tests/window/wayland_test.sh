@@ -60,8 +60,8 @@ for path in "" renderer; do
   grep -q '^picture' "$WORK/trace" 2>/dev/null || fail "$path: the game opened no picture"
 
   # A key typed into weston's window reaches the game as a Wayland key:
-  # the title ends and the options menu, on its bright background, follows.
-  sleep 1
+  # the title ends and the options menu, on its bright background, follows
+  # (the title takes its key once its first sweep has run).
   xdotool mousemove --window "$OUTPUT" 480 360 2>/dev/null
   xdotool key --window "$OUTPUT" space 2>/dev/null
   wait_lit menu 0.5 1.01 || fail "$path: no options menu after a key (lit share ${share:-none})"

@@ -30,9 +30,11 @@ code=$?
   fail "an unknown option: not the fault and the usage on stderr"
 grep -q 'display' "$WORK/bad.err" && fail "the game tried to open a window after a bad option"
 mkdir -p "$WORK/quiet" && cp "$BUILD_DIR/his.dat" "$BUILD_DIR/endless.mod" "$WORK/quiet/"
-# On a terminal the question would be asked; script(1) gives it one.
-if command -v script >/dev/null; then
-  (cd "$WORK/quiet" && script -qec "$EMULATOR_WORDS'$GAME' --sound-device 255" /dev/null >"$WORK/quiet.out" 2>&1)
+# On a terminal the question would be asked; script(1) gives it one, in a
+# session of its own with nothing to read, whatever terminal the caller has.
+if command -v script >/dev/null && command -v setsid >/dev/null; then
+  (cd "$WORK/quiet" && setsid --wait script -qec "$EMULATOR_WORDS'$GAME' --sound-device 255" /dev/null </dev/null \
+    >"$WORK/quiet.out" 2>&1)
 else
   (cd "$WORK/quiet" && "${EMULATOR[@]}" "$GAME" --sound-device 255 </dev/null >"$WORK/quiet.out" 2>&1)
 fi
@@ -65,9 +67,12 @@ stop_game() {
 picture_at_title() {
   mkdir -p "$WORK/$1/pictures"
   BLOCKWELL_PICTURES="$2" start_game "$1"
-  sleep 1
   xdotool key --window "$WINDOW" F12
-  sleep 1
+  # Until the game has said where the picture went, or why it could not.
+  for _ in $(seq $((100 * EMULATOR_PATIENCE))); do
+    grep -q 'picture written to' "$WORK/$1/out.log" || grep -q 'cannot' "$WORK/$1/err.log" && break
+    sleep 0.1
+  done
   stop_game
 }
 picture_at_title named "$WORK/named/pictures/"
@@ -104,13 +109,20 @@ fi
 openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
 trap 'kill "$WM_PID" 2>/dev/null; x_cleanup' EXIT
-sleep 1
+# The window manager is up once it names itself on the root window.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 
 # ---- --fullscreen: the window manager makes the window the whole screen.
 start_game full --fullscreen
-sleep 1
+for _ in $(seq $((50 * EMULATOR_PATIENCE))); do
+  geometry=$(xdotool getwindowgeometry "$WINDOW" 2>/dev/null | sed -n 's/.*Geometry: //p')
+  [ "$geometry" = 1024x768 ] && break
+  sleep 0.1
+done
 import -window "$WINDOW" "$WORK/full/window.png"
-geometry=$(xdotool getwindowgeometry "$WINDOW" 2>/dev/null | sed -n 's/.*Geometry: //p')
 [ "$geometry" = 1024x768 ] || fail "--fullscreen opened a window of ${geometry:-no size}, not the 1024x768 screen"
 stop_game
 
@@ -122,11 +134,12 @@ stop_game
 play_minimised() {
   local dir="$WORK/$1"
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/sound.raw" start_game "$@"
-  sleep 1.5
+  # (The waits' failures to stderr: this one's output is its figures.)
   xdotool key --window "$WINDOW" space
-  sleep 2.5
+  wait_for_screen menu >&2
   xdotool key --window "$WINDOW" Return
-  sleep 5  # the game screen's opening, and 2 s of play
+  wait_for_well has_a_block >&2  # the game screen's opening is over
+  sleep 2                        # 2 s of play
   import -window "$WINDOW" "$dir/before.png"
   xdotool windowminimize "$WINDOW"
   sleep 1  # what was on its way to the output when the music paused
@@ -138,13 +151,17 @@ play_minimised() {
   xdotool windowactivate "$WINDOW" 2>/dev/null
   sleep 0.3
   import -window "$WINDOW" "$dir/after.png"
-  for _ in $(seq 20); do
+  for _ in $(seq $((200 * EMULATOR_PATIENCE))); do
     xdotool key --window "$WINDOW" 2
     sleep 0.3
+    shows_screen entry && break
   done
-  sleep 6
   xdotool key --window "$WINDOW" Return
-  sleep 1
+  # Until the blank name is saved over the free place's -1 points.
+  for _ in $(seq $((100 * EMULATOR_PATIENCE))); do
+    [ "$(od -An -tx1 -j $((17 * 9 + 8)) -N 4 "$dir/his.dat" | tr -d ' ')" != ffffffff ] && break
+    sleep 0.1
+  done
   stop_game
   # The disk driver says what it is on stderr; anything else is shown.
   grep -v -e 'SDL disk i/o audio driver' -e 'Writing to file' "$dir/err.log" >"$dir/err.rest"

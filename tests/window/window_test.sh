@@ -56,7 +56,9 @@ mkdir -p "$GAME_DIR"
 [ -f "$BUILD_DIR/endless.mod" ] && cp "$BUILD_DIR/endless.mod" "$GAME_DIR/"
 
 start_game() {
-  (cd "$GAME_DIR" && exec env SDL_AUDIODRIVER=dummy "${EMULATOR[@]}" "$GAME" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt") &
+  rm -f "$WORK/trace"
+  (cd "$GAME_DIR" && exec env SDL_AUDIODRIVER=dummy BLOCKWELL_TRACE="$WORK/trace" "${EMULATOR[@]}" "$GAME" </dev/null \
+    >"$WORK/out.txt" 2>"$WORK/err.txt") &
   GAME_PID=$!
   WINDOW=$(timeout 15 xdotool search --sync --name '^blockwell$' 2>/dev/null | head -1)
   if [ -z "$WINDOW" ]; then
@@ -64,8 +66,13 @@ start_game() {
     cat "$WORK/err.txt"
     return 1
   fi
-  # Let it reach the title, where it waits for a key.
-  sleep 0.5
+  # Until it shows its first picture, the title, where it waits for a key.
+  for _ in $(seq $((100 * EMULATOR_PATIENCE))); do
+    grep -q '^first-present ' "$WORK/trace" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "$1: the window showed no picture"
+  return 1
 }
 
 # Waits up to 10 s for the game to end and sets CODE to its exit code. (Not
@@ -105,7 +112,6 @@ if start_game "close"; then
   if [ ! -s "$PNG" ]; then
     fail "F12 wrote no blockwell-0000.png"
   else
-    sleep 0.2
     # The signature, then the IHDR's width and height (big-endian) and its
     # bit depth and colour type: 8-bit, indexed.
     HEAD=$(od -An -tx1 -N26 "$PNG" | tr -d ' \n')
@@ -115,7 +121,10 @@ if start_game "close"; then
   fi
   # A second F12 takes the next free number.
   xdotool key --window "$WINDOW" F12
-  sleep 0.5
+  for _ in $(seq $((30 * EMULATOR_PATIENCE))); do
+    [ -s "$GAME_DIR/blockwell-0001.png" ] && break
+    sleep 0.1
+  done
   [ -s "$GAME_DIR/blockwell-0001.png" ] || fail "a second F12 wrote no blockwell-0001.png"
 
   if [ -n "$CLOSE_HELPER" ]; then

@@ -20,7 +20,11 @@ xdotool type --window "$WINDOW" --delay 120 "TypeX"
 xdotool key --window "$WINDOW" BackSpace
 xdotool type --window "$WINDOW" --delay 120 "d"
 xdotool key --window "$WINDOW" Return
-sleep 1.5
+# The name is in the table once the game has saved it.
+for _ in $(seq $((100 * EMULATOR_PATIENCE))); do
+  grep -q 'TYPED]]' "$WORK/his.dat" && break
+  sleep 0.1
+done
 kill -INT "$GAME_PID"
 wait "$GAME_PID"
 code=$?

@@ -34,6 +34,16 @@ else
   grep -v '^ok' "$WORK/cases/out.log"
 fi
 
+# The whole files: names never taken twice, only plain files replaced, the
+# leftovers of killed writes removed by pattern and age.
+mkdir -p "$WORK/whole"
+if (cd "$WORK/whole" && wine "$WIN/whole-file-cases.exe" >out.log 2>&1); then
+  pass "whole files: $(grep -c '^ok' "$WORK/whole/out.log") checks"
+else
+  fail "whole files:"
+  grep -v '^ok' "$WORK/whole/out.log"
+fi
+
 mkdir -p "$WORK/kills"
 if (cd "$WORK/kills" && wine "$WIN/record-file-kills.exe" his.dat 200 >out.log 2>&1); then
   pass "killed saves: $(tail -2 "$WORK/kills/out.log" | head -1)"

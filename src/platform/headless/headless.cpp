@@ -52,6 +52,7 @@ size_t NextMoreAnswer = 0;
 int OpenRate = 0;
 int OpenChannels = 0;
 bool AudioAvailable = true;
+bool SoundOff = false;
 std::vector<HeadlessMessage> ErrorMessages;
 
 // The window's inactive spans: their starts and ends in time order. Spans
@@ -101,8 +102,10 @@ void FireDueEvents() {
       // A copy: a probe that queues events of its own may move the list.
       const std::function<void()> probe = e.Probe;
       probe();
-    } else if (!WriteScreenPng(e.Path.c_str())) {
-      std::fprintf(stderr, "blockwell-script: cannot write %s\n", e.Path.c_str());
+    } else {
+      char why[160];
+      if (!WriteScreenPng(e.Path.c_str(), why, sizeof why))
+        std::fprintf(stderr, "blockwell-script: cannot write %s: %s\n", e.Path.c_str(), why);
     }
   }
   UpdateNextEventAt();
@@ -171,6 +174,7 @@ void HeadlessReset() {
   OpenRate = 0;
   OpenChannels = 0;
   AudioAvailable = true;
+  SoundOff = false;
   ErrorMessages.clear();
   HeadlessSetStateFile("");
   CloseRequested = false;
@@ -258,6 +262,8 @@ bool HeadlessAudioIsOpen() { return OpenFill != nullptr; }
 int HeadlessAudioRate() { return OpenRate; }
 int HeadlessAudioChannels() { return OpenChannels; }
 void HeadlessSetAudioAvailable(bool available) { AudioAvailable = available; }
+void HeadlessSetSoundOff(bool off) { SoundOff = off; }
+bool SoundSwitchedOff() { return SoundOff; }
 void HeadlessPullAudio(int16_t* frames, int count) {
   if (OpenFill) OpenFill(frames, count);
 }

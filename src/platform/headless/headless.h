@@ -74,6 +74,8 @@ int HeadlessAudioRate();  // as passed to the last AudioOpen
 int HeadlessAudioChannels();
 // false makes AudioOpen fail, as on a machine without a sound output.
 void HeadlessSetAudioAvailable(bool available);
+// true: the player has switched the sound off (SoundSwitchedOff).
+void HeadlessSetSoundOff(bool off);
 void HeadlessPullAudio(int16_t* frames, int count);
 
 // What ShowErrorMessage and ShowWarningMessage were given, in order, as a

@@ -31,7 +31,11 @@ RememberedState ReadState() {
 
 }  // namespace
 
-void HeadlessSetStateFile(const std::string& path) { StateFile = path; }
+void HeadlessSetStateFile(const std::string& path) {
+  StateFile = path;
+  // A write killed before its rename left its new file beside it.
+  if (!StateFile.empty()) RemoveLeftoversOf(StateFile.c_str());
+}
 
 bool RecallMenuChoices(MenuChoices& choices) {
   const RememberedState state = ReadState();

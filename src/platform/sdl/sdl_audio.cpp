@@ -7,6 +7,11 @@
 #include "platform/audio_volume.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_remembered.h"
+
+#if defined(BLOCKWELL_ALSA)
+#include <alsa/asoundlib.h>
+#endif
 
 namespace {
 
@@ -24,10 +29,21 @@ void SDLCALL FillCallback(void*, Uint8* stream, int bytes) {
   ScaleSamples(samples, frames * Channels, Volume);
 }
 
+#if defined(BLOCKWELL_ALSA)
+// ALSA reports every step of an open that fails on standard error: eight
+// lines on a machine without a sound card, before SDL's reason, which the
+// music kit says in its one line. SDL reaches ALSA through this same
+// library, so its handler is ours to set.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 }  // namespace
 
 bool AudioOpen(int rate, int channels, AudioFill fill) {
   if (Device != 0 || !fill || channels < 1 || channels > 2) return false;
+#if defined(BLOCKWELL_ALSA)
+  snd_lib_error_set_handler(QuietAlsa);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::snprintf(Failure, sizeof Failure, "%s", SDL_GetError());
     return false;
@@ -55,6 +71,8 @@ bool AudioOpen(int rate, int channels, AudioFill fill) {
     return false;
   }
   Failure[0] = 0;
+  // Sound works again: a later failure is worth a box.
+  RememberNoSoundWarned(false);
   SDL_PauseAudioDevice(Device, Held ? 1 : 0);
   return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/box_close.h"
 #include "platform/interrupts.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_remembered.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -107,5 +108,9 @@ void ShowErrorMessage(const char* title, const char* text) {
 }
 
 void ShowWarningMessage(const char* title, const char* text) {
+  // A machine without sound stays one: the player is told once, not at
+  // every start, until the sound output opens again.
+  if (TerminalShowsErrors() || RecallNoSoundWarned()) return;
   ShowUntilAnsweredOrInterrupted(SDL_MESSAGEBOX_WARNING, title, text);
+  RememberNoSoundWarned(true);
 }

@@ -35,6 +35,7 @@ void StartPlatform() {
 namespace {
 
 bool Replays = true;
+bool SoundOff = false;
 
 }  // namespace
 
@@ -42,6 +43,9 @@ void TakeCommandLine(const CommandLine& line) {
   SetFullScreenAtStart(line.FullScreen);
   SetPauseWhenInactive(line.PauseWhenInactive);
   Replays = line.Replays;
+  // Switched off, the music kit asks no question there would be to answer.
+  SoundOff = !line.Sound;
+  if (SoundOff) return;
   if (!line.SoundDevice.empty())
     PresetTextAnswer(line.SoundDevice.c_str());
   else if (line.Action == CommandLineAction::Watch)
@@ -50,6 +54,8 @@ void TakeCommandLine(const CommandLine& line) {
 }
 
 bool KeepReplays() { return Replays; }
+
+bool SoundSwitchedOff() { return SoundOff; }
 
 // A closed window or Ctrl+C still ends the program the way out, which
 // writes the game's replay.

@@ -17,6 +17,8 @@ bool FailureSaid = false;
 void StartRemembered(const std::string& file, const RememberedState& start) {
   File = file;
   State = start;
+  // A write killed before its rename left its new file beside it.
+  if (!File.empty()) RemoveLeftoversOf(File.c_str());
   Changed = false;
 }
 
@@ -37,6 +39,15 @@ void RememberWindowSize(int w, int h) {
   // gives a size at every step.
   Changed = true;
 }
+
+void RememberNoSoundWarned(bool warned) {
+  if (State.NoSoundWarned == warned) return;
+  State.NoSoundWarned = warned;
+  Changed = true;
+  KeepRemembered();
+}
+
+bool RecallNoSoundWarned() { return !File.empty() && State.NoSoundWarned; }
 
 void KeepRemembered() {
   if (File.empty() || !Changed) return;

@@ -17,6 +17,10 @@ void StartRemembered(const std::string& file, const RememberedState& start);
 void RememberFullScreen(bool full);
 // The window's size in a window (not in full screen).
 void RememberWindowSize(int w, int h);
+// The no-sound warning's box was seen (true), or a sound output opened
+// (false): kept at once, so that a run killed after the box still counts.
+void RememberNoSoundWarned(bool warned);
+bool RecallNoSoundWarned();
 // Writes the state when it changed since it was last written. A file that
 // cannot be written is said once; the game plays on.
 void KeepRemembered();

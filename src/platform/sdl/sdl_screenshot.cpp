@@ -2,24 +2,16 @@
 
 #include <SDL.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "platform/picture_folder.h"
 #include "platform/platform.h"
+#include "platform/screen_png.h"
 
 namespace {
-
-bool Exists(const char* name) {
-  SDL_RWops* file = SDL_RWFromFile(name, "rb");
-  if (!file) return false;
-  SDL_RWclose(file);
-  return true;
-}
 
 // The folder the launcher named, or the current one. A setting that cannot
 // be taken is said once a picture, and the picture still comes.
@@ -52,17 +44,23 @@ void WriteScreenshot() {
       return;
     }
   }
+  // The first free number. Whatever stands at a name (a FIFO or a folder
+  // included) takes it: nothing is opened to find out, and the name is
+  // given only where nothing is, so another copy's picture of the same
+  // moment is never replaced.
   for (int n = 0; n <= LastPictureNumber; ++n) {
     const std::string path = PicturePath(folder, n);
-    if (Exists(path.c_str())) continue;
-    errno = 0;
-    if (WriteScreenPng(path.c_str())) {
+    std::error_code unknown;
+    const auto there = std::filesystem::symlink_status(path, unknown).type();
+    // Where it cannot be told, the write tries and says why.
+    if (there != std::filesystem::file_type::not_found && there != std::filesystem::file_type::none) continue;
+    std::string why;
+    const FileWrite written = WriteScreenPngFile(path.c_str(), false, why);
+    if (written == FileWrite::Exists) continue;
+    if (written == FileWrite::Written)
       std::printf("blockwell: picture written to %s\n", FullPath(path).c_str());
-    } else {
-      const int why = errno;
-      std::fprintf(stderr, "blockwell: cannot write %s: %s\n", FullPath(path).c_str(),
-                   why ? std::strerror(why) : "the picture could not be written whole");
-    }
+    else
+      std::fprintf(stderr, "blockwell: cannot write %s: %s\n", FullPath(path).c_str(), why.c_str());
     std::fflush(stdout);
     return;
   }

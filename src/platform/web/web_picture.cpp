@@ -225,8 +225,9 @@ void ToggleFullScreen() { ToggleFullScreenInPage(); }
 
 void OfferScreenshot() {
   constexpr const char* path = "/tmp/blockwell-screenshot.png";
-  if (!WriteScreenPng(path)) {
-    std::fprintf(stderr, "blockwell: cannot write the screenshot\n");
+  char why[160];
+  if (!WriteScreenPng(path, why, sizeof why)) {
+    std::fprintf(stderr, "blockwell: cannot write the screenshot: %s\n", why);
     return;
   }
   char name[32];

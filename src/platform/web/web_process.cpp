@@ -81,6 +81,8 @@ const char* BlankTableHint() { return "Clear this page's stored data and it make
 // report needs no box of its own.
 void ShowErrorMessage(const char*, const char*) {}
 void ShowWarningMessage(const char*, const char*) {}
+// The page's sound is the address's device (?device=).
+bool SoundSwitchedOff() { return false; }
 
 void EndProgram(int code) {
   ClosePicture();

@@ -228,7 +228,10 @@ EM_JS(void, ReplaysChangedInPage, (), {
 // clang-format off
 EM_ASYNC_JS(void, AskedInPage, (const char* listPath), {
   const address = new URLSearchParams(window.location.search);
-  const mode = address.has('watch') ? 'watch' : address.has('verify') ? 'verify' : "";
+  // ?watch-url=PATH: a replay of this page's own origin (a board that
+  // serves the page), fetched and watched as a picked one is.
+  const fromUrl = !address.has('watch') && !address.has('verify') && address.has('watch-url');
+  const mode = address.has('watch') || fromUrl ? 'watch' : address.has('verify') ? 'verify' : "";
   const lines = [mode, /^[0-9]{1,9}$/.test(address.get('pause-at') || '0') ? address.get('pause-at') : '0',
                  address.has('json') ? '1' : '0'];
   if (mode) {
@@ -237,7 +240,38 @@ EM_ASYNC_JS(void, AskedInPage, (const char* listPath), {
     FS.mkdir('/picked');
     // The music, which the watcher plays from the folder it runs in.
     FS.writeFile('/picked/endless.mod', FS.readFile('/game/endless.mod'));
-    if (storage.db && /^[0-9A-Za-z-]{1,64}$/.test(id)) {
+    if (fromUrl) {
+      try {
+        const url = new URL(address.get('watch-url'), window.location.href);
+        if (url.origin !== window.location.origin) throw new Error('a replay of another address: ' + url.origin);
+        const answer = await fetch(url.href, {credentials: 'same-origin', redirect: 'error'});
+        if (!answer.ok) throw new Error('status ' + answer.status);
+        // As a picked file is: one byte past the largest replay is enough
+        // for the program to refuse it.
+        const most = (1 << 20) + 1;
+        const reader = answer.body.getReader();
+        const parts = [];
+        let size = 0;
+        while (size < most) {
+          const {done, value} = await reader.read();
+          if (done) break;
+          parts.push(value.subarray(0, most - size));
+          size += Math.min(value.length, most - size);
+        }
+        reader.cancel().catch(() => {});
+        const bytes = new Uint8Array(size);
+        let at = 0;
+        for (const part of parts) {
+          bytes.set(part, at);
+          at += part.length;
+        }
+        FS.writeFile('/picked/watched.bwreplay', bytes);
+        lines.push('watched.bwreplay');
+      } catch (e) {
+        console.warn('blockwell: the replay to watch could not be fetched', e);
+        Module.blockwellSay('The replay to watch could not be fetched: ' + e.message);
+      }
+    } else if (storage.db && /^[0-9A-Za-z-]{1,64}$/.test(id)) {
       try {
         const prefix = `/kept/picked/${id}/`;
         const files = storage.db.transaction('FILE_DATA').objectStore('FILE_DATA');
@@ -251,8 +285,11 @@ EM_ASYNC_JS(void, AskedInPage, (const char* listPath), {
         });
         for (const entry of entries) {
           // The file's own name, as a name in one folder: nothing of it can
-          // lead elsewhere, nor stand for the music.
-          let name = [...String(entry.name || 'replay')].map((c) => c === '/' || c.charCodeAt(0) < 32 || c.charCodeAt(0) === 92 ? '_' : c).join("").slice(0, 80);
+          // lead elsewhere, nor stand for the music. Cut by characters, not
+          // UTF-16 units, so that no pair is split; a lone half of one has no
+          // UTF-8 of its own and is written as "_".
+          const unfit = (c) => c === '/' || c.charCodeAt(0) < 32 || c.charCodeAt(0) === 92 || (c.length === 1 && c.charCodeAt(0) >= 0xd800 && c.charCodeAt(0) <= 0xdfff);
+          let name = [...String(entry.name || 'replay')].slice(0, 80).map((c) => unfit(c) ? '_' : c).join("");
           if (name === '.' || name === '..' || name === 'endless.mod') name = '_' + name;
           let unique = name;
           for (let n = 2; FS.analyzePath('/picked/' + unique).exists; n++) unique = `${name} (${n})`;

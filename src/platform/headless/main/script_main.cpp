@@ -56,7 +56,13 @@ int Verify(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--verify") return Verify(argc, argv);
-  if (argc != 2) {
+  // Asked for, the usage goes to standard output and is no failure.
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::fputs(Usage, stdout);
+    return 0;
+  }
+  // Any other option is no script's name.
+  if (argc != 2 || argv[1][0] == '-') {
     std::fputs(Usage, stderr);
     return 64;
   }

@@ -22,7 +22,7 @@ var Module = (() => {
   // proved it is the game again.
   document.getElementById('again').addEventListener('click', () => {
     const address = new URL(window.location.href);
-    const asked = ['watch', 'verify', 'pause-at', 'json'].filter((name) => address.searchParams.has(name));
+    const asked = ['watch', 'watch-url', 'verify', 'pause-at', 'json'].filter((name) => address.searchParams.has(name));
     if (address.searchParams.get('device') !== '255' && !asked.length) return window.location.reload();
     if (address.searchParams.get('device') === '255') address.searchParams.delete('device');
     for (const name of asked) address.searchParams.delete(name);

@@ -96,7 +96,7 @@
         t.onabort = () => reject(t.error);
       });
       const address = new URL(window.location.href);
-      for (const asked of ['watch', 'verify', 'pause-at', 'json']) address.searchParams.delete(asked);
+      for (const asked of ['watch', 'watch-url', 'verify', 'pause-at', 'json']) address.searchParams.delete(asked);
       address.searchParams.set(mode, id);
       window.location.assign(address.href);
     } catch (e) {
@@ -105,8 +105,42 @@
     }
   };
 
+  // Served by a board (its /api/about says so), each kept replay can be sent
+  // to it; the answer is said in the footer, with a link to the game's page.
+  // A board marks the page it serves with a cookie, so that a page served
+  // anywhere else asks nothing of an address that is not there.
+  let board = null;
+  if (/(^|;\s*)blockwell-board=1(;|$)/.test(document.cookie)) {
+    fetch('/api/about', {credentials: 'same-origin'})
+      .then((r) => (r.ok ? r.json() : null))
+      .then((about) => {
+        if (about && about.name === 'blockwell-board') board = about;
+      })
+      .catch(() => {});
+  }
+  const sendToBoard = async (name, contents, button) => {
+    button.disabled = true;
+    try {
+      const r = await fetch('/api/replays', {method: 'POST', body: contents, credentials: 'same-origin',
+                                             headers: {'Content-Type': 'application/octet-stream'}});
+      const answer = await r.json().catch(() => ({}));
+      if (!r.ok || !Number.isSafeInteger(answer.id)) {
+        say(`${name}: the board did not take it: ${answer.error || 'status ' + r.status}`);
+        return;
+      }
+      const link = document.createElement('a');
+      link.href = `/game/${answer.id}`;
+      link.textContent = `game ${answer.id}`;
+      Module.blockwellSay && Module.blockwellSay(`${name}: ${answer.already || 'sent to the board'}, `, link);
+    } catch (e) {
+      say(`${name}: not sent: ${e.message}`);
+    } finally {
+      button.disabled = false;
+    }
+  };
+
   // The replays in the game's folder, which the page keeps: the last ten,
-  // each to watch or to save.
+  // each to watch or to save (and to send, on a board).
   const folder = '/game/replays';
   const listKept = () => {
     keptList.textContent = '';
@@ -131,8 +165,18 @@
       saveIt.textContent = 'Save';
       saveIt.setAttribute('aria-label', 'Save ' + name);
       saveIt.addEventListener('click', () => download(name, FS.readFile(`${folder}/${name}`)));
-      for (const b of [watchIt, saveIt]) b.addEventListener('mousedown', (event) => event.preventDefault());
-      item.append(label, ' ', watchIt, ' ', saveIt);
+      const buttons = [watchIt, saveIt];
+      if (board) {
+        const sendIt = document.createElement('button');
+        sendIt.type = 'button';
+        sendIt.textContent = 'Send to the board';
+        sendIt.setAttribute('aria-label', 'Send ' + name + ' to the board');
+        sendIt.addEventListener('click', () => sendToBoard(name, FS.readFile(`${folder}/${name}`), sendIt));
+        buttons.push(sendIt);
+      }
+      for (const b of buttons) b.addEventListener('mousedown', (event) => event.preventDefault());
+      item.append(label);
+      for (const b of buttons) item.append(' ', b);
       keptList.append(item);
     }
   };

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The board's stage: its build and tests over SQLite, then the same over a
+# throwaway PostgreSQL cluster of this run (pg_virtualenv, as root), with
+# two workers sharing its queue, then its pages in headless Chromium over
+# the browser build (built first when missing: scripts/build-web.sh).
+#   BUILD_DIR   the native build with the board (default build/)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+cd "$root"
+source scripts/setup.sh
+blockwell_install "${blockwell_board_packages[@]}"
+# Node.js and npm may come from elsewhere than Debian's packages; only what
+# is missing is installed.
+command -v node >/dev/null || blockwell_install nodejs
+command -v npm >/dev/null || blockwell_install npm
+export BUILD_DIR=${BUILD_DIR:-$root/build}
+cmake -S . -B "$BUILD_DIR" -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON -DBLOCKWELL_BOARD=ON >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target blockwell-board board-forge blockwell_board_tests blockwell-script \
+  endless-mod blank-hisdat icon >/dev/null
+
+echo "== the board over SQLite"
+(cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" -R '^(board_|BoardOptions|BoardPages|ReplayIdentity)')
+
+echo "== the board over PostgreSQL"
+# pg_virtualenv makes a cluster as root and drops it at its end, pass or fail.
+log=$(mktemp /tmp/blockwell-board-pg-XXXXXX)
+trap 'rm -f "$log"' EXIT
+set +e
+pg_virtualenv -- bash -c '
+  set -e
+  # A database for each test, each store new; both forms of --db.
+  for db in api queue kill; do createdb "board_$db"; done
+  BOARD_DB="postgresql://$PGUSER@$PGHOST:$PGPORT/board_api" bash tests/board/board_api_test.sh "$BUILD_DIR" .
+  BOARD_DB="postgresql://$PGUSER@$PGHOST:$PGPORT/board_queue" bash tests/board/board_queue_test.sh "$BUILD_DIR" .
+  BOARD_DB="host=$PGHOST port=$PGPORT dbname=board_kill user=$PGUSER" bash tests/board/board_kill_test.sh "$BUILD_DIR" .
+' >"$log" 2>&1
+pg=$?
+set -e
+# The cluster's own lines only when something failed.
+if [ "$pg" = 0 ]; then grep '^board_' "$log"; else cat "$log"; fi
+[ "$pg" = 0 ] || { echo "tests/board: the PostgreSQL tests failed" >&2; exit 1; }
+
+echo "== the board's pages in Chromium"
+# The browser build (seconds once its dependency builds are cached);
+# playwright-core from the page's tests, with Debian's Chromium.
+export BLOCKWELL_WEB_PAGE=$root/build-web
+BLOCKWELL_NATIVE_BUILD=$BUILD_DIR scripts/build-web.sh -DBLOCKWELL_WERROR=ON >/dev/null
+(cd tests/web && { [ -f node_modules/.package-lock.json ] && [ ! package-lock.json -nt node_modules/.package-lock.json ]; } ||
+  npm ci --no-audit --no-fund --loglevel=error)
+(cd tests/board && node --test --test-reporter=tap pages.test.mjs)
