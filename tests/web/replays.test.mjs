@@ -449,3 +449,52 @@ test('the timeline seeks a replay being watched to the native runner\'s picture 
     fs.rmSync(dir, {recursive: true, force: true});
   }
 });
+
+// A replay with an address of its own (a board's, ?watch-url=) opens at
+// &pause-at= paused, on the native runner's picture there; its timeline
+// offers the link to the moment shown, and that link opens there too.
+test('a replay watched from its address opens at pause-at and links to the moment shown', async () => {
+  const name = 'ten-minutes.bwreplay';
+  // The page's own folder serves it, as a board serves its replays.
+  const served = `seek-test-${process.pid}.bwreplay`;
+  fs.copyFileSync(path.join(fixtures, name), path.join(pageDir, served));
+  const dir = tempFolder();
+  const context = await web.browser.newContext({viewport: {width: 960, height: 760}});
+  try {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin: new URL(web.url).origin});
+    const shows = async (page, tick, what) => {
+      nativeVerdicts(fixtures, [name], ['--snap-at', String(tick), path.join(dir, 'snap.png')]);
+      const snap = decodePng(fs.readFileSync(path.join(dir, 'snap.png')));
+      let result;
+      for (const started = Date.now(); Date.now() - started < 15000; await page.waitForTimeout(100)) {
+        result = comparePictures(`linked-${tick}.png`, snap, await canvasPicture(page), false);
+        if (result.differing === 0) break;
+      }
+      assert.equal(result.differing, 0, `${what}: ${result.differing} pixels differ at tick ${tick}; both in ${result.out}`);
+      assert.equal(await page.inputValue('#timeline-slider'), String(tick), what);
+    };
+    const page = await openPage(web.browser, `${web.url}?watch-url=${served}&pause-at=5455`, context);
+    await page.waitForFunction(() => document.body.classList.contains('watching'), null, {timeout: 15000});
+    await shows(page, 5455, '&pause-at=5455');
+    assert.equal(await page.textContent('#timeline-time'), '5:00 / 10:40');
+    await page.keyboard.press('PageUp');
+    await shows(page, 5455 - 182, 'PgUp');
+    await page.click('#timeline-link');
+    await page.waitForFunction(() => document.getElementById('timeline-link').textContent === 'Link copied');
+    const link = await page.evaluate(() => navigator.clipboard.readText());
+    const linked = new URL(link);
+    assert.equal(linked.searchParams.get('watch-url'), served, link);
+    assert.equal(linked.searchParams.get('pause-at'), String(5455 - 182), link);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+
+    const again = await openPage(web.browser, link, context);
+    await again.waitForFunction(() => document.body.classList.contains('watching'), null, {timeout: 15000});
+    await shows(again, 5455 - 182, 'the link opened');
+    assert.deepEqual(again.problems, []);
+  } finally {
+    await context.close();
+    fs.rmSync(path.join(pageDir, served), {force: true});
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+});
