@@ -16,8 +16,8 @@ const web = pageAndBrowser(pageDir);
 
 // Every file of a build, which the worker keeps.
 const buildFiles = ['LICENSES.txt', 'blockwell-192.png', 'blockwell-512.png', 'blockwell-audio.js', 'blockwell-page.js',
-  'blockwell-replays.js', 'blockwell-settings.css', 'blockwell-settings.js', 'blockwell.css', 'blockwell.png', 'blockwell.webmanifest',
-  'index.data', 'index.html', 'index.js', 'index.wasm'];
+  'blockwell-replays.js', 'blockwell-settings.css', 'blockwell-settings.js', 'blockwell-timeline.js', 'blockwell.css',
+  'blockwell.png', 'blockwell.webmanifest', 'index.data', 'index.html', 'index.js', 'index.wasm'];
 
 // Once the worker keeps every file of the build.
 async function kept(page) {
