@@ -26,9 +26,13 @@ for tool in Xvfb xdotool python3; do command -v $tool >/dev/null || { say "$tool
 
 if [ -z "${1:-}" ]; then
   say "building in $BUILD"
-  cmake -S "$SRC" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >"$BUILD.log" 2>&1 &&
-    cmake --build "$BUILD" -j6 --target blockwell blockwell-script make-blank-hisdat >>"$BUILD.log" 2>&1 ||
-    { tail -30 "$BUILD.log"; say "build failed"; exit 1; }
+  mkdir -p "$BUILD"
+  LOG="$BUILD/seek-build.log"
+  cmake -S "$SRC" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >"$LOG" 2>&1 &&
+    cmake --build "$BUILD" -j6 --target blockwell blockwell-script make-blank-hisdat >>"$LOG" 2>&1 ||
+    { tail -30 "$LOG"; say "build failed"; exit 1; }
+  # The music is made by the full build's own rule.
+  [ -f "$BUILD/endless.mod" ] || cmake --build "$BUILD" -j6 >>"$LOG" 2>&1
 fi
 [ -x "$BUILD/blockwell" ] && [ -x "$BUILD/blockwell-script" ] || { say "no blockwell in $BUILD"; exit 1; }
 
