@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/keymap.h"
+
 union SDL_Event;
 
 // What a key asks of the window itself rather than of the game.
@@ -15,3 +17,8 @@ enum class WindowKey : uint8_t {
 // A key down, key up or text input event. Ctrl+C and Ctrl+Break ask for
 // the way out (RequestInterrupt); the window's own keys are handed back.
 WindowKey HandleKeyboardEvent(const SDL_Event& event, int64_t now);
+
+// A key going down as SDL tells of it, for the keymap: its scancode is its
+// place, and its keycode, for a printable key, the character the layout
+// prints on it.
+KeyDown KeyDownOfSdl(int scancode, int32_t keycode, uint16_t mod);
