@@ -25,7 +25,7 @@ enum class KeyPressed : uint8_t {
   BoundText,   // a key that types, bound to an action: its character is not the game's
   FullScreen,  // the window's own keys
   Screenshot,
-  Interrupt,   // Ctrl+C, Ctrl+Break: the port asks for the way out
+  Interrupt,  // Ctrl+C, Ctrl+Break: the port asks for the way out
 };
 
 // A key of the keyboard went down (the system's repeats are not passed:

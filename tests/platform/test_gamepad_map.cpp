@@ -102,10 +102,7 @@ TEST(GamepadMap, TheStickGivesTheSameKeysAsTheDpad) {
   const struct {
     StickDirection Direction;
     const char* Button;
-  } pairs[] = {{StickUp, "dpup"},
-               {StickDown, "dpdown"},
-               {StickLeft, "dpleft"},
-               {StickRight, "dpright"}};
+  } pairs[] = {{StickUp, "dpup"}, {StickDown, "dpdown"}, {StickLeft, "dpleft"}, {StickRight, "dpright"}};
   for (const auto& p : pairs) {
     BiosKey stick, pad;
     ASSERT_EQ(TranslateStick(p.Direction, stick), KeyCode);

@@ -102,9 +102,7 @@ WindowKey HandleGamepadEvent(const SDL_Event& event, int64_t now) {
     case SDL_CONTROLLERDEVICEADDED: Added(event.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: Removed(event.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN: return ButtonDown(SDL_GameControllerButton(event.cbutton.button), now);
-    case SDL_CONTROLLERBUTTONUP:
-      InputKeyUp(PadButtonTypematicId(0, event.cbutton.button));
-      break;
+    case SDL_CONTROLLERBUTTONUP: InputKeyUp(PadButtonTypematicId(0, event.cbutton.button)); break;
     case SDL_CONTROLLERAXISMOTION: {
       Pad* pad = FindPad(event.caxis.which);
       if (!pad) break;
