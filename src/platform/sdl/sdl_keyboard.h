@@ -1,4 +1,5 @@
-// The keyboard's SDL events into the BIOS key stream (sdl_input.h).
+// The keyboard's SDL events into the BIOS key stream, through the press
+// path every port shares (input.h).
 #pragma once
 
 #include <cstdint>
