@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "platform/remembered_state.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_input.h"
+#include "platform/input.h"
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_remembered.h"
 #include "platform/sdl/sdl_window.h"

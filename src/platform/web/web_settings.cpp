@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio_volume.h"
+#include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/remembered_state.h"
 #include "platform/settings_file.h"
@@ -24,7 +25,6 @@ constexpr const char* SettingsKey = "blockwell.ini";
 constexpr const char* StateKey = "blockwell.state";
 
 Settings Taken;
-bool TextEntryOn = false;
 
 // Far more than any settings; the desktop refuses a larger file too.
 constexpr int LargestText = 65536;
@@ -101,6 +101,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* blockwell_check_settings() {
 extern "C" EMSCRIPTEN_KEEPALIVE void blockwell_take_settings() {
   std::vector<SettingsMessage> messages;
   Taken = ReadSettings(Stored(SettingsKey), messages);
+  InputSetBindings(Taken.Bound);
   PauseWhenAway(Taken.PauseWhenInactive);
 }
 
@@ -108,29 +109,14 @@ void StartSettings() {
   std::vector<SettingsMessage> messages;
   Taken = ReadSettings(Stored(SettingsKey), messages);
   for (const SettingsMessage& m : messages) std::fprintf(stderr, "%s\n", SettingsMessageLine("settings", m).c_str());
+  InputSetBindings(Taken.Bound);
   PauseWhenAway(Taken.PauseWhenInactive);
   OfferSettings(Text, LargestText);
 }
 
 int MusicVolume() { return Taken.MusicVolume; }
 
-void BindPageKey(const char* code, KeyModifiers mods, KeyAction& action, BiosKey& key) {
-  if (TextEntryOn || mods.Ctrl || mods.Alt || mods.Meta) return;
-  if (action != KeyCode && action != KeyNone) return;
-  // A key that types, with Shift, types as ever (Shift+K is still Left).
-  const bool types = action == KeyCode && key.Ascii >= 32 && key.Ascii < 127;
-  if (types && mods.Shift) return;
-  const Action bound = BoundKey(Taken.Bound, KeyPlaceByWebCode(code));
-  if (bound == Action::None) return;
-  if (ActionCode(bound, key.Ascii, key.Scan))
-    action = KeyCode;
-  else
-    action = bound == Action::FullScreen ? KeyFullScreen : KeyScreenshot;
-}
-
 bool KeysGoToThePage() { return FieldHasFocus() != 0; }
-
-void SettingsTextEntry(bool on) { TextEntryOn = on; }
 
 bool RecallMenuChoices(MenuChoices& choices) {
   RememberedState state;
