@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/settings_text.h"
+
 #ifndef BLOCKWELL_VERSION
 #error "BLOCKWELL_VERSION comes from the project's version in CMake"
 #endif
@@ -13,19 +15,6 @@ namespace {
 // The device prompt's own answers: a value it would ask again for is
 // refused here, before anything starts.
 bool IsSoundDevice(std::string_view value) { return value == "0" || value == "1" || value == "255"; }
-
-// An argument as the fault shows it: printable ASCII, and not too long, so
-// that whatever was typed cannot play tricks on the terminal.
-std::string Shown(std::string_view argument) {
-  constexpr size_t Longest = 40;
-  std::string shown;
-  for (size_t i = 0; i < argument.size() && i < Longest; ++i) {
-    const unsigned char c = static_cast<unsigned char>(argument[i]);
-    shown += c >= 32 && c < 127 ? char(c) : '?';
-  }
-  if (argument.size() > Longest) shown += "...";
-  return shown;
-}
 
 CommandLine Faulty(CommandLine line, std::string fault) {
   line.Action = CommandLineAction::Fault;

@@ -5,11 +5,13 @@
 // and the page.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/key_bindings.h"
+#include "platform/settings_text.h"
 
 struct CommandLine;
 
@@ -51,18 +53,25 @@ std::string DefaultSettingsText();
 // an option given wins over the file.
 void SettingsIntoCommandLine(const Settings& settings, CommandLine& base);
 
-// ---- The lines, for the files of this kind ----
+// ---- The table ----
 
-struct SettingsLine {
-  int Number;
-  std::string_view Name;   // trimmed
-  std::string_view Value;  // trimmed
-  bool Valid;              // false: no "=", or no name before it, or a control character
-  std::string_view Text;   // the whole line, for a message
+// The kinds of value a setting takes, each read its own way.
+enum class ValueKind : uint8_t { YesNo, OnOff, SoundDevice, Volume, Picture, Keys, Buttons };
+
+// One row a setting, and every setting a row: reading a file, the file
+// made where there is none and the page's panel all go by them. Default is
+// the value the file made shows; Takes what a message says the setting
+// takes; Help the file made's words above it ("" for a row under the one
+// before's words).
+struct SettingRow {
+  const char* Name;
+  ValueKind Kind;
+  const char* Default;
+  const char* Takes;
+  const char* Help;
+  bool Settings::*Switch = nullptr;  // YesNo, OnOff: where the value goes
+  bool Settings::*Given = nullptr;   // set too when the file gives it
+  Action ListAction = Action::None;  // Keys, Buttons
 };
-// The lines that are neither blank nor comments, in order. A UTF-8 byte
-// order mark at the start and CR before a line end are no part of them.
-std::vector<SettingsLine> SplitSettingsLines(std::string_view text);
-// A part of a line as a message shows it: quoted, printable ASCII only, cut
-// short when long.
-std::string ShownInMessage(std::string_view text);
+// In the order of the file made.
+std::span<const SettingRow> SettingRows();
