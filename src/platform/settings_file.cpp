@@ -73,6 +73,43 @@ std::span<const SettingRow> SettingRows() { return Rows; }
 
 namespace {
 
+const char* KindName(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::YesNo: return "yesno";
+    case ValueKind::OnOff: return "onoff";
+    case ValueKind::SoundDevice: return "sound_device";
+    case ValueKind::Volume: return "volume";
+    case ValueKind::Picture: return "picture";
+    case ValueKind::Keys: return "keys";
+    case ValueKind::Buttons: return "buttons";
+  }
+  return "";
+}
+
+// A JSON string of plain ASCII text, as the rows' words are.
+std::string Json(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += static_cast<unsigned char>(c) < 32 ? ' ' : c;
+  }
+  return out + '"';
+}
+
+}  // namespace
+
+std::string SettingRowsJson() {
+  std::string json = "[";
+  for (const SettingRow& row : Rows) {
+    if (json.size() > 1) json += ",";
+    json += "{\"name\":" + Json(row.Name) + ",\"kind\":" + Json(KindName(row.Kind)) +
+            ",\"default\":" + Json(row.Default) + ",\"takes\":" + Json(row.Takes) + "}";
+  }
+  return json + "]";
+}
+
+namespace {
+
 const SettingRow* FindSetting(std::string_view name) {
   for (const SettingRow& row : Rows)
     if (name == row.Name) return &row;

@@ -75,3 +75,7 @@ struct SettingRow {
 };
 // In the order of the file made.
 std::span<const SettingRow> SettingRows();
+// The rows as a JSON array, for the page's panel: each row's name, kind
+// ("yesno", "onoff", "sound_device", "volume", "picture", "keys",
+// "buttons"), default and what it takes.
+std::string SettingRowsJson();

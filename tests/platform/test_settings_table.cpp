@@ -105,6 +105,26 @@ TEST(SettingsTableTest, TheDocsAndTheManPageNameEveryRow) {
   EXPECT_EQ(rows, 29u);  // a new row is a new line in both
 }
 
+// The page's panel reads the rows as JSON: each row once, in order, with
+// its kind, default and what it takes.
+TEST(SettingsTableTest, ThePageGetsEveryRowAsJson) {
+  const std::string json = SettingRowsJson();
+  EXPECT_EQ(
+      json.substr(0, 95),
+      "[{\"name\":\"fullscreen\",\"kind\":\"yesno\",\"default\":\"no\",\"takes\":\"yes or no\"},{\"name\":\"pause");
+  EXPECT_NE(json.find("{\"name\":\"music_volume\",\"kind\":\"volume\",\"default\":\"100\",\"takes\":\"a number from 0 "
+                      "to 100\"}"),
+            std::string::npos);
+  EXPECT_EQ(json.substr(json.size() - 2), "}]");
+  size_t at = 0;
+  for (const SettingRow& row : SettingRows()) {
+    const size_t found = json.find(std::string("{\"name\":\"") + row.Name + "\",", at);
+    ASSERT_NE(found, std::string::npos) << row.Name << " missing or out of order";
+    at = found + 1;
+  }
+  for (char c : json) EXPECT_TRUE(c >= 32 && c < 127) << int(c);
+}
+
 TEST(SettingsTextTest, TheSharedHelpers) {
   const struct {
     const char* In;

@@ -42,6 +42,12 @@ test('the panel keeps the settings, each line checked as the desktop checks it',
   await pictureShown(page);
   await page.click('#settings-button');
   assert.equal(await page.isVisible('#settings'), true);
+  // The fields and the list as the game's settings table gives them.
+  assert.equal(await page.inputValue('#settings-volume'), '100');
+  assert.equal(await page.inputValue('#settings-picture'), 'smooth');
+  assert.equal(await page.isChecked('#settings-pause'), true);
+  assert.equal(await page.textContent('#settings-actions'),
+    'left, right, turn, drop, turn_back, down_one, pause, enter, background, fullscreen, screenshot');
   await page.fill('#settings-volume', '40');
   await page.selectOption('#settings-picture', 'pixels');
   await page.uncheck('#settings-pause');
