@@ -110,7 +110,7 @@ TEST(SettingsTableTest, TheDocsAndTheManPageNameEveryRow) {
 TEST(SettingsTableTest, ThePageGetsEveryRowAsJson) {
   const std::string json = SettingRowsJson();
   EXPECT_EQ(
-      json.substr(0, 95),
+      json.substr(0, 87),
       "[{\"name\":\"fullscreen\",\"kind\":\"yesno\",\"default\":\"no\",\"takes\":\"yes or no\"},{\"name\":\"pause");
   EXPECT_NE(json.find("{\"name\":\"music_volume\",\"kind\":\"volume\",\"default\":\"100\",\"takes\":\"a number from 0 "
                       "to 100\"}"),
