@@ -46,13 +46,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base
     } else if (arg == "--version") {
       version = true;
     } else if (arg == "--fullscreen") {
-      line.FullScreen = true;
+      line.FullScreen = line.FullScreenGiven = true;
     } else if (arg == "--window") {
       line.FullScreen = false;
+      line.FullScreenGiven = true;
     } else if (arg == "--no-pause-when-inactive") {
       line.PauseWhenInactive = false;
+      line.PauseGiven = true;
     } else if (arg == "--no-replays") {
       line.Replays = false;
+      line.ReplaysGiven = true;
     } else if (arg == "--watch" || arg == "--verify") {
       const CommandLineAction action = arg == "--watch" ? CommandLineAction::Watch : CommandLineAction::Verify;
       if (line.Action != CommandLineAction::Run && line.Action != action)
@@ -83,9 +86,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base
       }
       if (!IsSoundDevice(value)) return Faulty(line, "--sound-device takes 0, 1 or 255, not '" + Shown(value) + "'");
       line.SoundDevice = std::string(value);
-      line.Sound = true;
+      line.Sound = line.SoundGiven = true;
     } else if (arg == "--no-sound") {
       line.Sound = false;
+      line.SoundGiven = true;
       line.SoundDevice.clear();
     } else if (arg == "--fresh") {
       line.Fresh = true;

@@ -1,6 +1,9 @@
 #include "platform/settings_file.h"
 
+#include <utility>
+
 #include "platform/command_line.h"
+#include "platform/remembered_state.h"
 
 namespace {
 
@@ -240,12 +243,18 @@ std::string SettingsMessageLine(const std::string& file, const SettingsMessage& 
   return line;
 }
 
-void SettingsIntoCommandLine(const Settings& settings, CommandLine& base) {
-  if (settings.FullScreenGiven) base.FullScreen = settings.FullScreen;
-  base.PauseWhenInactive = settings.PauseWhenInactive;
-  base.Replays = settings.Replays;
-  base.SoundDevice = settings.SoundDevice;
-  base.Sound = settings.Sound;
+Settings SettingsAtStart(Settings file, const RememberedState& state, const CommandLine& line) {
+  Settings settings = std::move(file);
+  if (!settings.FullScreenGiven && state.HasFullScreen) settings.FullScreen = state.FullScreen;
+  if (line.FullScreenGiven) settings.FullScreen = line.FullScreen;
+  if (line.PauseGiven) settings.PauseWhenInactive = line.PauseWhenInactive;
+  if (line.ReplaysGiven) settings.Replays = line.Replays;
+  // --no-sound and --sound-device each say both, the later of them winning.
+  if (line.SoundGiven) {
+    settings.Sound = line.Sound;
+    settings.SoundDevice = line.SoundDevice;
+  }
+  return settings;
 }
 
 std::string DefaultSettingsText() {

@@ -14,6 +14,7 @@
 #include "platform/settings_text.h"
 
 struct CommandLine;
+struct RememberedState;
 
 // smooth: the 4:3 picture of the monitor the game was made for; pixels:
 // square picture pixels, each a whole number of screen pixels across.
@@ -24,7 +25,7 @@ struct Settings {
   bool FullScreenGiven = false;  // the file says, over what Alt+Enter left
   bool PauseWhenInactive = true;
   bool Replays = true;
-  std::string SoundDevice;  // "0" or "1"; "" when the question is asked
+  std::string SoundDevice;  // "0" or "1" (255 too from the command line); "" when the question is asked
   bool Sound = true;        // off: no question, no sound output, over sound_device
   int MusicVolume = 100;    // 0..100
   PictureKind Picture = PictureKind::Smooth;
@@ -49,9 +50,11 @@ std::string SettingsMessageLine(const std::string& file, const SettingsMessage& 
 // default, commented out, with a word on each.
 std::string DefaultSettingsText();
 
-// The settings the command line also has, as the start it is read over:
-// an option given wins over the file.
-void SettingsIntoCommandLine(const Settings& settings, CommandLine& base);
+// What a platform starts with, each setting by one way: the file's
+// settings, over what the last run left (full screen as Alt+Enter left it,
+// where the file does not say), with the options the command line gave
+// over both: an option given wins over the file.
+Settings SettingsAtStart(Settings file, const RememberedState& state, const CommandLine& line);
 
 // ---- The table ----
 
