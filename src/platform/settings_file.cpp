@@ -102,11 +102,20 @@ std::string Json(std::string_view text) {
 }  // namespace
 
 std::string SettingRowsJson() {
+  // Appended piece by piece, for GCC 12's false -Wrestrict on a literal
+  // and a temporary (as in SettingsMessageLine).
   std::string json = "[";
   for (const SettingRow& row : Rows) {
-    if (json.size() > 1) json += ",";
-    json += "{\"name\":" + Json(row.Name) + ",\"kind\":" + Json(KindName(row.Kind)) +
-            ",\"default\":" + Json(row.Default) + ",\"takes\":" + Json(row.Takes) + "}";
+    if (json.size() > 1) json += ',';
+    json += "{\"name\":";
+    json += Json(row.Name);
+    json += ",\"kind\":";
+    json += Json(KindName(row.Kind));
+    json += ",\"default\":";
+    json += Json(row.Default);
+    json += ",\"takes\":";
+    json += Json(row.Takes);
+    json += '}';
   }
   return json + "]";
 }
@@ -137,12 +146,15 @@ bool ReadSwitch(const SettingRow& row, std::string_view value, bool& out) {
 // Reads one value into settings; false with why when it is not one.
 bool TakeValue(const SettingRow& row, std::string_view value, int line, Settings& settings, std::string& why) {
   const std::string name = row.Name;
-  why = name + " takes " + row.Takes + ", not " + ShownInMessage(value);
+  auto refused = [&] {
+    why = name + " takes " + row.Takes + ", not " + ShownInMessage(value);
+    return false;
+  };
   switch (row.Kind) {
     case ValueKind::YesNo:
     case ValueKind::OnOff: {
       bool on = false;
-      if (!ReadSwitch(row, value, on)) return false;
+      if (!ReadSwitch(row, value, on)) return refused();
       settings.*row.Switch = on;
       if (row.Given) settings.*row.Given = true;
       return true;
@@ -154,7 +166,8 @@ bool TakeValue(const SettingRow& row, std::string_view value, int line, Settings
       }
       // The prompt's own answer for no sound ends the program; from a file
       // it would end every start, and only the file could stop it.
-      if (value == "255") why = name + " 255 would end the program at every start; it takes " + row.Takes;
+      if (value != "255") return refused();
+      why = name + " 255 would end the program at every start; it takes " + row.Takes;
       return false;
     case ValueKind::Volume: {
       int volume = 0;
@@ -163,7 +176,7 @@ bool TakeValue(const SettingRow& row, std::string_view value, int line, Settings
         digits = value[i] >= '0' && value[i] <= '9';
         volume = volume * 10 + (value[i] - '0');
       }
-      if (!digits || volume > 100) return false;
+      if (!digits || volume > 100) return refused();
       settings.MusicVolume = volume;
       return true;
     }
@@ -176,7 +189,7 @@ bool TakeValue(const SettingRow& row, std::string_view value, int line, Settings
         settings.Picture = PictureKind::Pixels;
         return true;
       }
-      return false;
+      return refused();
     case ValueKind::Keys:
     case ValueKind::Buttons: {
       const bool keys = row.Kind == ValueKind::Keys;

@@ -26,7 +26,14 @@ std::string Shown(std::string_view text) {
   return shown;
 }
 
-std::string ShownInMessage(std::string_view text) { return "'" + Shown(text) + "'"; }
+std::string ShownInMessage(std::string_view text) {
+  // Appended, not "'" + Shown(text): GCC 12 takes a literal and a temporary
+  // for an overlapping copy (a false -Wrestrict).
+  std::string shown = "'";
+  shown += Shown(text);
+  shown += '\'';
+  return shown;
+}
 
 std::vector<SettingsLine> SplitSettingsLines(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
