@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/settings_file.h"
+#include "platform/settings_text.h"
 
 namespace {
 
@@ -55,21 +55,6 @@ constexpr Action ButtonOwnActions[PadButtons] = {
     Action::None, Action::None, Action::None,
 };
 // clang-format on
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 // The names of a list, split at its commas. A "," key is no key of a list:
 // it has no other name, and "," could not be told from the separator.

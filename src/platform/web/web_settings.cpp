@@ -57,9 +57,10 @@ const char* Stored(const char* key) {
 }
 
 // What the panel may ask: to check a text (copied into Text) as the desktop
-// checks its file, and to take the text it stored.
+// checks its file, and to take the text it stored; and the settings' rows,
+// which its fields and its list go by. The panel is told they are there.
 // clang-format off
-EM_JS(void, OfferSettings, (char* text, int size), {
+EM_JS(void, OfferSettings, (char* text, int size, const char* rows), {
   Module.blockwellSettings = {
     check: (lines) => {
       if (lengthBytesUTF8(lines) >= size) return '0: larger than 64 KiB, so no settings';
@@ -67,7 +68,9 @@ EM_JS(void, OfferSettings, (char* text, int size), {
       return UTF8ToString(_blockwell_check_settings());
     },
     take: () => _blockwell_take_settings(),
+    rows: JSON.parse(UTF8ToString(rows)),
   };
+  window.dispatchEvent(new Event('blockwell-settings'));
 });
 // clang-format on
 
@@ -111,7 +114,7 @@ void StartSettings() {
   for (const SettingsMessage& m : messages) std::fprintf(stderr, "%s\n", SettingsMessageLine("settings", m).c_str());
   InputSetBindings(Taken.Bound);
   PauseWhenAway(Taken.PauseWhenInactive);
-  OfferSettings(Text, LargestText);
+  OfferSettings(Text, LargestText, SettingRowsJson().c_str());
 }
 
 int MusicVolume() { return Taken.MusicVolume; }
