@@ -215,3 +215,21 @@ bool BindButtonList(Bindings& bindings, Action action, std::string_view list, in
   }
   return true;
 }
+
+Action BoundKeyDown(const Bindings& bindings, const KeyDown& down, KeyAction translated, bool typing) {
+  if (typing || down.Ctrl || down.Alt || down.System) return Action::None;
+  if (translated != KeyText && translated != KeyCode && translated != KeyNone) return Action::None;
+  if (translated == KeyText && down.Shift) return Action::None;
+  return BoundKey(bindings, down.Place);
+}
+
+KeyAction KeyDownAction(const Bindings& bindings, const KeyDown& down, bool typing, BiosKey& key, bool& boundText) {
+  const KeyAction translated = TranslateKeyDown(down, key);
+  const Action bound = BoundKeyDown(bindings, down, translated, typing);
+  boundText = false;
+  if (bound == Action::None) return translated;
+  boundText = translated == KeyText;
+  if (ActionCode(bound, key.Ascii, key.Scan)) return KeyCode;
+  key = BiosKey{0, 0};
+  return bound == Action::FullScreen ? KeyFullScreen : KeyScreenshot;
+}

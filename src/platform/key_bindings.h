@@ -86,3 +86,16 @@ bool BindKeyList(Bindings& bindings, Action action, std::string_view list, int l
 // gives the action instead of its own; the keyboard always keeps the
 // game's own keys, so no button named here can lock a player out.
 bool BindButtonList(Bindings& bindings, Action action, std::string_view list, int line, std::string& why);
+
+// What a key going down does as the player's settings bind it, given what
+// TranslateKeyDown made of it: None where that stands. It stands for a key
+// the settings do not bind, one pressed with Ctrl, Alt or the system's key
+// (Ctrl+C, Alt+Enter and the system's shortcuts keep their meaning), one
+// that types pressed with Shift (Shift and a letter types its capital as
+// ever, so Shift+K is Left whatever K is bound to), and for every key
+// while a name is typed.
+Action BoundKeyDown(const Bindings& bindings, const KeyDown& down, KeyAction translated, bool typing);
+
+// Both: what the key gives, bound or its own. boundText says a KeyText key
+// was taken by its binding, so the text its press brings is not the game's.
+KeyAction KeyDownAction(const Bindings& bindings, const KeyDown& down, bool typing, BiosKey& key, bool& boundText);

@@ -1,7 +1,5 @@
 #include "platform/keymap.h"
 
-#include "platform/key_bindings.h"
-
 namespace {
 
 enum class Kind : uint8_t {
@@ -136,24 +134,6 @@ KeyAction TranslateKeyDown(const KeyDown& down, BiosKey& key) {
   }
   // Ctrl and a letter give no text, so they give nothing at all.
   return down.Ctrl ? KeyNone : KeyText;
-}
-
-Action BoundKeyDown(const Bindings& bindings, const KeyDown& down, KeyAction translated, bool typing) {
-  if (typing || down.Ctrl || down.Alt || down.System) return Action::None;
-  if (translated != KeyText && translated != KeyCode && translated != KeyNone) return Action::None;
-  if (translated == KeyText && down.Shift) return Action::None;
-  return BoundKey(bindings, down.Place);
-}
-
-KeyAction KeyDownAction(const Bindings& bindings, const KeyDown& down, bool typing, BiosKey& key, bool& boundText) {
-  const KeyAction translated = TranslateKeyDown(down, key);
-  const Action bound = BoundKeyDown(bindings, down, translated, typing);
-  boundText = false;
-  if (bound == Action::None) return translated;
-  boundText = translated == KeyText;
-  if (ActionCode(bound, key.Ascii, key.Scan)) return KeyCode;
-  key = BiosKey{0, 0};
-  return bound == Action::FullScreen ? KeyFullScreen : KeyScreenshot;
 }
 
 bool TranslateTextChar(uint32_t character, BiosKey& key) {

@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <string_view>
 
-enum class Action : uint8_t;
-struct Bindings;
 
 struct BiosKey {
   uint8_t Ascii;  // 0 for an extended key
@@ -61,19 +59,6 @@ bool KeypadGivesDigits(bool numLock, bool shift);
 // The key's own meaning: the arrows and the keypad by place, Ctrl+C by
 // its letter; KeyText for a key whose character comes as text.
 KeyAction TranslateKeyDown(const KeyDown& down, BiosKey& key);
-
-// What a key going down does as the player's settings bind it, given what
-// TranslateKeyDown made of it: None where that stands. It stands for a key
-// the settings do not bind, one pressed with Ctrl, Alt or the system's key
-// (Ctrl+C, Alt+Enter and the system's shortcuts keep their meaning), one
-// that types pressed with Shift (Shift and a letter types its capital as
-// ever, so Shift+K is Left whatever K is bound to), and for every key
-// while a name is typed.
-Action BoundKeyDown(const Bindings& bindings, const KeyDown& down, KeyAction translated, bool typing);
-
-// Both: what the key gives, bound or its own. boundText says a KeyText key
-// was taken by its binding, so the text its press brings is not the game's.
-KeyAction KeyDownAction(const Bindings& bindings, const KeyDown& down, bool typing, BiosKey& key, bool& boundText);
 
 // One character of text. Only printable ASCII reaches the game; the BIOS
 // of the day knew nothing else of a modern layout.
