@@ -8,6 +8,7 @@
 #include <emscripten/html5.h>
 
 #include "platform/input.h"
+#include "platform/key_bindings.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
