@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/settings_text.h"
+
 #ifndef BLOCKWELL_VERSION
 #error "BLOCKWELL_VERSION comes from the project's version in CMake"
 #endif
@@ -13,19 +15,6 @@ namespace {
 // The device prompt's own answers: a value it would ask again for is
 // refused here, before anything starts.
 bool IsSoundDevice(std::string_view value) { return value == "0" || value == "1" || value == "255"; }
-
-// An argument as the fault shows it: printable ASCII, and not too long, so
-// that whatever was typed cannot play tricks on the terminal.
-std::string Shown(std::string_view argument) {
-  constexpr size_t Longest = 40;
-  std::string shown;
-  for (size_t i = 0; i < argument.size() && i < Longest; ++i) {
-    const unsigned char c = static_cast<unsigned char>(argument[i]);
-    shown += c >= 32 && c < 127 ? char(c) : '?';
-  }
-  if (argument.size() > Longest) shown += "...";
-  return shown;
-}
 
 // --at's value: a timer tick, or a time of play as M:SS, which opens at the
 // first tick at or after it (55 ms a tick). -1 when it is neither.
@@ -75,13 +64,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base
     } else if (arg == "--version") {
       version = true;
     } else if (arg == "--fullscreen") {
-      line.FullScreen = true;
+      line.FullScreen = line.FullScreenGiven = true;
     } else if (arg == "--window") {
       line.FullScreen = false;
+      line.FullScreenGiven = true;
     } else if (arg == "--no-pause-when-inactive") {
       line.PauseWhenInactive = false;
+      line.PauseGiven = true;
     } else if (arg == "--no-replays") {
       line.Replays = false;
+      line.ReplaysGiven = true;
     } else if (arg == "--watch" || arg == "--verify") {
       const CommandLineAction action = arg == "--watch" ? CommandLineAction::Watch : CommandLineAction::Verify;
       if (line.Action != CommandLineAction::Run && line.Action != action)
@@ -121,9 +113,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base
       }
       if (!IsSoundDevice(value)) return Faulty(line, "--sound-device takes 0, 1 or 255, not '" + Shown(value) + "'");
       line.SoundDevice = std::string(value);
-      line.Sound = true;
+      line.Sound = line.SoundGiven = true;
     } else if (arg == "--no-sound") {
       line.Sound = false;
+      line.SoundGiven = true;
       line.SoundDevice.clear();
     } else if (arg == "--fresh") {
       line.Fresh = true;

@@ -42,6 +42,9 @@ struct CommandLine {
   std::string SettingsFile;
   // Start from the game's first values, not those the last run left (--fresh).
   bool Fresh = false;
+  // Which of the settings above an option gave: only those are read over
+  // the settings file's (ReadCommandLineOver).
+  bool FullScreenGiven = false, PauseGiven = false, ReplaysGiven = false, SoundGiven = false;
   // What was wrong, for Fault.
   std::string Fault;
 };

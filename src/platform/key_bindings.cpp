@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/settings_file.h"
+#include "platform/settings_text.h"
 
 namespace {
 
@@ -20,51 +20,6 @@ constexpr ActionInfo Actions[ActionCount] = {
     {"turn_back", ' ', 0, true}, {"down_one", '5', 0, true}, {"pause", 27, 1, true}, {"enter", 13, 28, true},
     {"background", 's', 0, true},
     {"fullscreen", 0, 0, false}, {"screenshot", 0, 0, false},
-};
-// clang-format on
-
-struct KeyInfo {
-  uint8_t Place;
-  const char* Name;     // as SDL_GetScancodeName gives it
-  const char* WebCode;  // KeyboardEvent.code, "" where the browser has none
-};
-
-// The keys of the keyboards players have: the main block, the function
-// keys, the cursor block, the keypad and the modifiers.
-// clang-format off
-constexpr KeyInfo Keys[] = {
-    {4, "A", "KeyA"}, {5, "B", "KeyB"}, {6, "C", "KeyC"}, {7, "D", "KeyD"}, {8, "E", "KeyE"}, {9, "F", "KeyF"},
-    {10, "G", "KeyG"}, {11, "H", "KeyH"}, {12, "I", "KeyI"}, {13, "J", "KeyJ"}, {14, "K", "KeyK"},
-    {15, "L", "KeyL"}, {16, "M", "KeyM"}, {17, "N", "KeyN"}, {18, "O", "KeyO"}, {19, "P", "KeyP"},
-    {20, "Q", "KeyQ"}, {21, "R", "KeyR"}, {22, "S", "KeyS"}, {23, "T", "KeyT"}, {24, "U", "KeyU"},
-    {25, "V", "KeyV"}, {26, "W", "KeyW"}, {27, "X", "KeyX"}, {28, "Y", "KeyY"}, {29, "Z", "KeyZ"},
-    {30, "1", "Digit1"}, {31, "2", "Digit2"}, {32, "3", "Digit3"}, {33, "4", "Digit4"}, {34, "5", "Digit5"},
-    {35, "6", "Digit6"}, {36, "7", "Digit7"}, {37, "8", "Digit8"}, {38, "9", "Digit9"}, {39, "0", "Digit0"},
-    {40, "Return", "Enter"}, {41, "Escape", "Escape"}, {42, "Backspace", "Backspace"}, {43, "Tab", "Tab"},
-    {44, "Space", "Space"}, {45, "-", "Minus"}, {46, "=", "Equal"}, {47, "[", "BracketLeft"},
-    {48, "]", "BracketRight"}, {49, "\\", "Backslash"}, {50, "#", ""}, {51, ";", "Semicolon"},
-    {52, "'", "Quote"}, {53, "`", "Backquote"}, {54, ",", "Comma"}, {55, ".", "Period"}, {56, "/", "Slash"},
-    {57, "CapsLock", "CapsLock"},
-    {58, "F1", "F1"}, {59, "F2", "F2"}, {60, "F3", "F3"}, {61, "F4", "F4"}, {62, "F5", "F5"}, {63, "F6", "F6"},
-    {64, "F7", "F7"}, {65, "F8", "F8"}, {66, "F9", "F9"}, {67, "F10", "F10"}, {68, "F11", "F11"},
-    {69, "F12", "F12"},
-    {70, "PrintScreen", "PrintScreen"}, {71, "ScrollLock", "ScrollLock"}, {72, "Pause", "Pause"},
-    {73, "Insert", "Insert"}, {74, "Home", "Home"}, {75, "PageUp", "PageUp"}, {76, "Delete", "Delete"},
-    {77, "End", "End"}, {78, "PageDown", "PageDown"}, {79, "Right", "ArrowRight"}, {80, "Left", "ArrowLeft"},
-    {81, "Down", "ArrowDown"}, {82, "Up", "ArrowUp"},
-    {83, "Numlock", "NumLock"}, {84, "Keypad /", "NumpadDivide"}, {85, "Keypad *", "NumpadMultiply"},
-    {86, "Keypad -", "NumpadSubtract"}, {87, "Keypad +", "NumpadAdd"}, {88, "Keypad Enter", "NumpadEnter"},
-    {89, "Keypad 1", "Numpad1"}, {90, "Keypad 2", "Numpad2"}, {91, "Keypad 3", "Numpad3"},
-    {92, "Keypad 4", "Numpad4"}, {93, "Keypad 5", "Numpad5"}, {94, "Keypad 6", "Numpad6"},
-    {95, "Keypad 7", "Numpad7"}, {96, "Keypad 8", "Numpad8"}, {97, "Keypad 9", "Numpad9"},
-    {98, "Keypad 0", "Numpad0"}, {99, "Keypad .", "NumpadDecimal"},
-    {101, "Application", "ContextMenu"}, {103, "Keypad =", "NumpadEqual"},
-    {104, "F13", "F13"}, {105, "F14", "F14"}, {106, "F15", "F15"}, {107, "F16", "F16"}, {108, "F17", "F17"},
-    {109, "F18", "F18"}, {110, "F19", "F19"}, {111, "F20", "F20"}, {112, "F21", "F21"}, {113, "F22", "F22"},
-    {114, "F23", "F23"}, {115, "F24", "F24"},
-    {224, "Left Ctrl", "ControlLeft"}, {225, "Left Shift", "ShiftLeft"}, {226, "Left Alt", "AltLeft"},
-    {227, "Left GUI", "MetaLeft"}, {228, "Right Ctrl", "ControlRight"}, {229, "Right Shift", "ShiftRight"},
-    {230, "Right Alt", "AltRight"}, {231, "Right GUI", "MetaRight"},
 };
 // clang-format on
 
@@ -87,9 +42,6 @@ constexpr OwnKey OwnKeys[] = {
 };
 // clang-format on
 
-// Keys that change or lock others.
-constexpr uint8_t ModifierKeys[] = {57, 71, 83, 224, 225, 226, 227, 228, 229, 230, 231};
-
 // SDL_GameControllerButton's order.
 // clang-format off
 constexpr const char* ButtonNames[PadButtons] = {
@@ -103,21 +55,6 @@ constexpr Action ButtonOwnActions[PadButtons] = {
     Action::None, Action::None, Action::None,
 };
 // clang-format on
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 // The names of a list, split at its commas. A "," key is no key of a list:
 // it has no other name, and "," could not be told from the separator.
@@ -166,21 +103,10 @@ bool ActionCode(Action action, uint8_t& ascii, uint8_t& scan) {
 }
 
 int KeyPlaceByName(std::string_view name) {
-  for (const KeyInfo& k : Keys)
-    if (SameName(name, k.Name)) return k.Place;
-  return 0;
-}
-
-const char* KeyNameOfPlace(int place) {
-  for (const KeyInfo& k : Keys)
-    if (k.Place == place) return k.Name;
-  return "";
-}
-
-int KeyPlaceByWebCode(std::string_view code) {
-  if (code.empty()) return 0;
-  for (const KeyInfo& k : Keys)
-    if (code == k.WebCode) return k.Place;
+  for (int place = 1; place < KeyPlaces; ++place) {
+    const std::string_view named = KeyNameOfPlace(place);
+    if (!named.empty() && SameName(name, named)) return place;
+  }
   return 0;
 }
 
@@ -191,9 +117,7 @@ KeyOwnership KeyOwner(int place, Action& own) {
     own = k.Own;
     return KeyOwnership::Own;
   }
-  for (uint8_t m : ModifierKeys)
-    if (m == place) return KeyOwnership::Modifier;
-  return KeyOwnership::Free;
+  return IsModifierPlace(place) ? KeyOwnership::Modifier : KeyOwnership::Free;
 }
 
 int PadButtonByName(std::string_view name) {
@@ -290,4 +214,22 @@ bool BindButtonList(Bindings& bindings, Action action, std::string_view list, in
     bindings.Button[buttons[i]] = action;
   }
   return true;
+}
+
+Action BoundKeyDown(const Bindings& bindings, const KeyDown& down, KeyAction translated, bool typing) {
+  if (typing || down.Ctrl || down.Alt || down.System) return Action::None;
+  if (translated != KeyText && translated != KeyCode && translated != KeyNone) return Action::None;
+  if (translated == KeyText && down.Shift) return Action::None;
+  return BoundKey(bindings, down.Place);
+}
+
+KeyAction KeyDownAction(const Bindings& bindings, const KeyDown& down, bool typing, BiosKey& key, bool& boundText) {
+  const KeyAction translated = TranslateKeyDown(down, key);
+  const Action bound = BoundKeyDown(bindings, down, translated, typing);
+  boundText = false;
+  if (bound == Action::None) return translated;
+  boundText = translated == KeyText;
+  if (ActionCode(bound, key.Ascii, key.Scan)) return KeyCode;
+  key = BiosKey{0, 0};
+  return bound == Action::FullScreen ? KeyFullScreen : KeyScreenshot;
 }

@@ -4,15 +4,15 @@
 // Pure, and the same for the desktop and the page, so a list is checked
 // alike on both.
 //
-// A key is known by its place on the keyboard, as a USB keyboard numbers
-// it (its HID usage; SDL's scancodes are those numbers, and the browser's
-// KeyboardEvent.code names the same places), and named as SDL names that
-// place on a US keyboard: "A", "Left", "Keypad 4", "F5", "Space".
+// A key is known by its place on the keyboard (keymap.h), and named as SDL
+// names that place on a US keyboard: "A", "Left", "Keypad 4", "F5", "Space".
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/keymap.h"
 
 // What a key or a button can be made to do. Each of the first nine gives
 // the code of one of the game's own keys; the last two are the window's.
@@ -39,16 +39,9 @@ bool ActionCode(Action action, uint8_t& ascii, uint8_t& scan);
 
 // ---- Keys ----
 
-constexpr int KeyPlaces = 256;  // HID usages of the keyboard page 0..255
-
 // The place of a key by its name, any case ("left", "Keypad 4"); 0 for a
 // name it does not know.
 int KeyPlaceByName(std::string_view name);
-// The name of a place, "" where it has none.
-const char* KeyNameOfPlace(int place);
-// The place of the browser's KeyboardEvent.code ("KeyA", "ArrowLeft"); 0
-// for a code it does not know.
-int KeyPlaceByWebCode(std::string_view code);
 
 // A key the game already gives a code of its own that some screen acts on
 // (the arrows, the digits 2, 4, 5, 6 and 8, the keypad, Enter, Esc, Space,
@@ -93,3 +86,16 @@ bool BindKeyList(Bindings& bindings, Action action, std::string_view list, int l
 // gives the action instead of its own; the keyboard always keeps the
 // game's own keys, so no button named here can lock a player out.
 bool BindButtonList(Bindings& bindings, Action action, std::string_view list, int line, std::string& why);
+
+// What a key going down does as the player's settings bind it, given what
+// TranslateKeyDown made of it: None where that stands. It stands for a key
+// the settings do not bind, one pressed with Ctrl, Alt or the system's key
+// (Ctrl+C, Alt+Enter and the system's shortcuts keep their meaning), one
+// that types pressed with Shift (Shift and a letter types its capital as
+// ever, so Shift+K is Left whatever K is bound to), and for every key
+// while a name is typed.
+Action BoundKeyDown(const Bindings& bindings, const KeyDown& down, KeyAction translated, bool typing);
+
+// Both: what the key gives, bound or its own. boundText says a KeyText key
+// was taken by its binding, so the text its press brings is not the game's.
+KeyAction KeyDownAction(const Bindings& bindings, const KeyDown& down, bool typing, BiosKey& key, bool& boundText);

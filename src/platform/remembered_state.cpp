@@ -1,6 +1,6 @@
 #include "platform/remembered_state.h"
 
-#include "platform/settings_file.h"
+#include "platform/settings_text.h"
 
 namespace {
 

@@ -5,13 +5,16 @@
 // and the page.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/key_bindings.h"
+#include "platform/settings_text.h"
 
 struct CommandLine;
+struct RememberedState;
 
 // smooth: the 4:3 picture of the monitor the game was made for; pixels:
 // square picture pixels, each a whole number of screen pixels across.
@@ -22,7 +25,7 @@ struct Settings {
   bool FullScreenGiven = false;  // the file says, over what Alt+Enter left
   bool PauseWhenInactive = true;
   bool Replays = true;
-  std::string SoundDevice;  // "0" or "1"; "" when the question is asked
+  std::string SoundDevice;  // "0" or "1" (255 too from the command line); "" when the question is asked
   bool Sound = true;        // off: no question, no sound output, over sound_device
   int MusicVolume = 100;    // 0..100
   PictureKind Picture = PictureKind::Smooth;
@@ -47,22 +50,35 @@ std::string SettingsMessageLine(const std::string& file, const SettingsMessage& 
 // default, commented out, with a word on each.
 std::string DefaultSettingsText();
 
-// The settings the command line also has, as the start it is read over:
-// an option given wins over the file.
-void SettingsIntoCommandLine(const Settings& settings, CommandLine& base);
+// What a platform starts with, each setting by one way: the file's
+// settings, over what the last run left (full screen as Alt+Enter left it,
+// where the file does not say), with the options the command line gave
+// over both: an option given wins over the file.
+Settings SettingsAtStart(Settings file, const RememberedState& state, const CommandLine& line);
 
-// ---- The lines, for the files of this kind ----
+// ---- The table ----
 
-struct SettingsLine {
-  int Number;
-  std::string_view Name;   // trimmed
-  std::string_view Value;  // trimmed
-  bool Valid;              // false: no "=", or no name before it, or a control character
-  std::string_view Text;   // the whole line, for a message
+// The kinds of value a setting takes, each read its own way.
+enum class ValueKind : uint8_t { YesNo, OnOff, SoundDevice, Volume, Picture, Keys, Buttons };
+
+// One row a setting, and every setting a row: reading a file, the file
+// made where there is none and the page's panel all go by them. Default is
+// the value the file made shows; Takes what a message says the setting
+// takes; Help the file made's words above it ("" for a row under the one
+// before's words).
+struct SettingRow {
+  const char* Name;
+  ValueKind Kind;
+  const char* Default;
+  const char* Takes;
+  const char* Help;
+  bool Settings::*Switch = nullptr;  // YesNo, OnOff: where the value goes
+  bool Settings::*Given = nullptr;   // set too when the file gives it
+  Action ListAction = Action::None;  // Keys, Buttons
 };
-// The lines that are neither blank nor comments, in order. A UTF-8 byte
-// order mark at the start and CR before a line end are no part of them.
-std::vector<SettingsLine> SplitSettingsLines(std::string_view text);
-// A part of a line as a message shows it: quoted, printable ASCII only, cut
-// short when long.
-std::string ShownInMessage(std::string_view text);
+// In the order of the file made.
+std::span<const SettingRow> SettingRows();
+// The rows as a JSON array, for the page's panel: each row's name, kind
+// ("yesno", "onoff", "sound_device", "volume", "picture", "keys",
+// "buttons"), default and what it takes.
+std::string SettingRowsJson();

@@ -171,7 +171,7 @@ void Drive() {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "rebound") {
     const char* const args[] = {"blockwell", "--settings", argv[2]};
-    TakeCommandLine(TakeSettings(ParseCommandLine(3, args), 3, args));
+    StartWithSettings(TakeSettings(ParseCommandLine(3, args)), false);
     Buttons = ReboundButtons;
   } else if (argc != 1) {
     std::fprintf(stderr, "usage: blockwell-gamepad-drive [rebound SETTINGS]\n");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/remembered_state.h"
 #include "platform/settings_file.h"
 
 namespace {
@@ -223,14 +224,13 @@ TEST(SettingsFileTest, TheCommandLineWinsOverTheFile) {
   for (const auto& c : cases) {
     std::vector<const char*> args = c.Args;
     args.insert(args.begin(), "blockwell");
-    CommandLine base;
-    SettingsIntoCommandLine(file, base);
-    const CommandLine line = ParseCommandLine(int(args.size()), args.data(), base);
+    const CommandLine line = ParseCommandLine(int(args.size()), args.data());
     EXPECT_EQ(line.Action, CommandLineAction::Run);
-    EXPECT_EQ(line.FullScreen, c.FullScreen) << args.size();
-    EXPECT_EQ(line.PauseWhenInactive, c.Pause) << args.size();
-    EXPECT_FALSE(line.Replays);
-    EXPECT_EQ(line.SoundDevice, c.Device) << args.size();
+    const Settings start = SettingsAtStart(file, {}, line);
+    EXPECT_EQ(start.FullScreen, c.FullScreen) << args.size();
+    EXPECT_EQ(start.PauseWhenInactive, c.Pause) << args.size();
+    EXPECT_FALSE(start.Replays);
+    EXPECT_EQ(start.SoundDevice, c.Device) << args.size();
   }
   // sound = off in the file, over its own sound_device; the command line's
   // --sound-device or --no-sound over both, the later of the two winning.
@@ -254,21 +254,30 @@ TEST(SettingsFileTest, TheCommandLineWinsOverTheFile) {
     args.insert(args.begin(), "blockwell");
     std::string shown;
     for (const char* a : args) shown += std::string(a) + " ";
-    CommandLine base;
-    SettingsIntoCommandLine(c.File, base);
-    const CommandLine line = ParseCommandLine(int(args.size()), args.data(), base);
+    const CommandLine line = ParseCommandLine(int(args.size()), args.data());
     EXPECT_EQ(line.Action, CommandLineAction::Run) << shown;
-    EXPECT_EQ(line.Sound, c.Sound) << shown;
-    EXPECT_EQ(line.SoundDevice, c.Device) << shown;
+    const Settings start = SettingsAtStart(c.File, {}, line);
+    EXPECT_EQ(start.Sound, c.Sound) << shown;
+    EXPECT_EQ(start.SoundDevice, c.Device) << shown;
   }
   // A file that leaves fullscreen unset leaves what came before it (what
-  // Alt+Enter left) as it was.
-  CommandLine base;
-  base.FullScreen = true;
-  SettingsIntoCommandLine(ReadSettings("picture = pixels\n", messages), base);
-  EXPECT_TRUE(base.FullScreen);
-  SettingsIntoCommandLine(ReadSettings("fullscreen = no\n", messages), base);
-  EXPECT_FALSE(base.FullScreen);
+  // Alt+Enter left) as it was; an option wins over both.
+  RememberedState left;
+  left.HasFullScreen = left.FullScreen = true;
+  const char* const none[] = {"blockwell"};
+  const char* const window[] = {"blockwell", "--window"};
+  EXPECT_TRUE(SettingsAtStart(ReadSettings("picture = pixels\n", messages), left, ParseCommandLine(1, none)).FullScreen);
+  EXPECT_FALSE(SettingsAtStart(ReadSettings("fullscreen = no\n", messages), left, ParseCommandLine(1, none)).FullScreen);
+  EXPECT_FALSE(SettingsAtStart(ReadSettings("picture = pixels\n", messages), {}, ParseCommandLine(1, none)).FullScreen);
+  EXPECT_FALSE(SettingsAtStart(ReadSettings("picture = pixels\n", messages), left, ParseCommandLine(2, window)).FullScreen);
+  // What no option says is the file's, whatever the defaults are.
+  const char* const fresh[] = {"blockwell", "--fresh"};
+  const Settings kept = SettingsAtStart(file, left, ParseCommandLine(2, fresh));
+  EXPECT_TRUE(kept.FullScreen);
+  EXPECT_FALSE(kept.PauseWhenInactive);
+  EXPECT_FALSE(kept.Replays);
+  EXPECT_EQ(kept.SoundDevice, "0");
+  EXPECT_TRUE(kept.Sound);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 
 #include <string>
 
+#include "platform/gamepad_map.h"
+#include "platform/input.h"
 #include "platform/key_bindings.h"
-#include "platform/sdl/sdl_gamepad_map.h"
-#include "platform/sdl/sdl_keymap.h"
+#include "platform/keymap.h"
+#include "platform/sdl/sdl_keyboard.h"
 
 namespace {
 
@@ -32,6 +34,34 @@ TEST(SdlBindings, KeyAndButtonNamesAreSdlsOwn) {
     EXPECT_EQ(PadButtonByName(sdl), b) << sdl;
   }
   EXPECT_EQ(PadButtons, int(SDL_CONTROLLER_BUTTON_MAX));
+  // A controller's ids are above every scancode.
+  EXPECT_GE(InputOtherDeviceIds, int(SDL_NUM_SCANCODES));
+}
+
+// The page's path and the desktop's meet at the place: every place's web
+// code gives the key its SDL scancode gives, on a US layout.
+TEST(SdlBindings, EveryPlacesWebCodeAndScancodeGiveTheSameKey) {
+  int compared = 0;
+  for (int place = 1; place < KeyPlaces; ++place) {
+    const char* code = KeyWebCodeOfPlace(place);
+    if (*code == 0) continue;
+    ++compared;
+    const SDL_Keycode keycode = SDL_GetKeyFromScancode(SDL_Scancode(place));
+    for (const uint16_t mod : {uint16_t(KMOD_NONE), uint16_t(KMOD_LSHIFT), uint16_t(KMOD_LCTRL), uint16_t(KMOD_LALT)}) {
+      const KeyDown desktop = KeyDownOfSdl(place, keycode, mod);
+      KeyDown page = desktop;
+      page.Place = KeyPlaceByWebCode(code);
+      EXPECT_EQ(page.Place, place) << code;
+      BiosKey fromDesktop{1, 1}, fromPage{2, 2};
+      const KeyAction a = TranslateKeyDown(desktop, fromDesktop), b = TranslateKeyDown(page, fromPage);
+      EXPECT_EQ(a, b) << code << " " << mod;
+      if (a == KeyCode) {
+        EXPECT_EQ(fromDesktop.Ascii, fromPage.Ascii) << code;
+        EXPECT_EQ(fromDesktop.Scan, fromPage.Scan) << code;
+      }
+    }
+  }
+  EXPECT_GE(compared, 110);
 }
 
 Bindings Bound(const char* settings) {
@@ -71,14 +101,16 @@ TEST(SdlBindings, ABoundKeyGivesItsActionUnlessAModifierOrTheNameEntrySaysOtherw
   };
   for (const auto& c : cases) {
     BiosKey key;
-    const KeyAction translated = TranslateKeyDown(c.Scancode, SDL_GetKeyFromScancode(c.Scancode), c.Mod, key);
-    EXPECT_EQ(BoundKeyDown(b, c.Scancode, c.Mod, translated, c.Typing), c.Want) << c.What;
+    const KeyDown down = KeyDownOfSdl(c.Scancode, SDL_GetKeyFromScancode(c.Scancode), c.Mod);
+    const KeyAction translated = TranslateKeyDown(down, key);
+    EXPECT_EQ(BoundKeyDown(b, down, translated, c.Typing), c.Want) << c.What;
   }
   // The window's own keys stand whatever is bound.
   BiosKey key;
-  const KeyAction altEnter = TranslateKeyDown(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, key);
+  const KeyDown altEnterDown = KeyDownOfSdl(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+  const KeyAction altEnter = TranslateKeyDown(altEnterDown, key);
   EXPECT_EQ(altEnter, KeyFullScreen);
-  EXPECT_EQ(BoundKeyDown(b, SDL_SCANCODE_RETURN, KMOD_LALT, altEnter, false), Action::None);
+  EXPECT_EQ(BoundKeyDown(b, altEnterDown, altEnter, false), Action::None);
 }
 
 TEST(SdlBindings, ABoundButtonGivesItsActionInsteadOfItsOwn) {
@@ -109,7 +141,7 @@ TEST(SdlBindings, ABoundButtonGivesItsActionInsteadOfItsOwn) {
   };
   for (const auto& c : cases) {
     BiosKey key{99, 99};
-    EXPECT_EQ(TranslateBoundPadButton(*c.With, c.Button, c.Typing, key), c.Want) << c.What;
+    EXPECT_EQ(TranslatePadButton(*c.With, int(c.Button), c.Typing, key), c.Want) << c.What;
     if (c.Want == KeyCode) {
       EXPECT_EQ(key.Ascii, c.Ascii) << c.What;
       EXPECT_EQ(key.Scan, c.Scan) << c.What;

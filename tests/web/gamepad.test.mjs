@@ -2,7 +2,8 @@
 // (a pad of the standard mapping whose buttons the test presses), plugged in
 // while the page is open: a whole game played with it; while the name is
 // typed only Start gives a key, so a controller alone stores a blank name,
-// as on the desktop; on a phone the page's own buttons give way to it.
+// as on the desktop; on a phone the page's own buttons give way to it; the
+// player's pad.* settings bind its buttons.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {pageAndBrowser, openPage, tableWithName} from './page.mjs';
@@ -12,13 +13,14 @@ import {assertSameGame, canvasPicture, comparePictures, gameStartHundredths, hea
 const web = pageAndBrowser(pageDir);
 
 // The standard mapping's buttons the script's keys are on.
-const A = 0, B = 1, X = 2, Y = 3, Back = 8, Start = 9, PadUp = 12, PadDown = 13, PadLeft = 14, PadRight = 15;
+const A = 0, B = 1, X = 2, Y = 3, LeftShoulder = 4, Back = 8, Start = 9, PadUp = 12, PadDown = 13, PadLeft = 14, PadRight = 15;
 const buttonOf = {Enter: A, Up: PadUp, Down: PadDown, Left: PadLeft, Right: PadRight};
 
-async function padPage(options, seed) {
+async function padPage(options, seed, settings) {
   const context = await web.browser.newContext(options);
-  await context.addInitScript((seed) => {
+  await context.addInitScript(([seed, settings]) => {
     if (seed !== null) window.blockwellTestSeed = seed;
+    if (settings !== null) localStorage.setItem('blockwell.ini', settings);
     const pad = {index: 0, id: 'blockwell test pad', connected: true, mapping: 'standard', timestamp: 0,
       axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
     let plugged = false;
@@ -33,7 +35,7 @@ async function padPage(options, seed) {
       button: (i, down) => (pad.buttons[i] = {pressed: down, touched: down, value: down ? 1 : 0}),
       stick: (x, y) => (pad.axes = [x, y, 0, 0]),
     };
-  }, seed ?? null);
+  }, [seed ?? null, settings ?? null]);
   const page = await openPage(web.browser, web.url, context);
   await pictureShown(page);
   await page.evaluate(() => window.testPad.plug());
@@ -104,4 +106,40 @@ test('on a phone the page\'s buttons give way to a controller, and a stick held 
   assert.ok(!['down-0.png', 'down-1.png'].includes(at[0]), `the pointer at ${at[0]}`);
   assert.deepEqual(page.problems, []);
   await page.context().close();
+});
+
+// The foot of the well, where the first piece lands: apart from the
+// clocks beside it, which the page's presses (60 ms each) put later.
+function wellFoot(picture, isSnap) {
+  const x0 = 92, y0 = 120, w = 118, h = 76;
+  const data = new Uint8Array(w * h * (isSnap ? 1 : 4));
+  for (let y = 0; y < h; y++) {
+    const row = isSnap ? ((y0 + y) * picture.width + x0) : ((y0 + y) * 320 + x0) * 4;
+    data.set(picture.data.subarray(row, row + w * (isSnap ? 1 : 4)), y * w * (isSnap ? 1 : 4));
+  }
+  return isSnap ? {width: w, height: h, data, palette: picture.palette} : {...picture, data};
+}
+
+// A shoulder gives nothing of its own in the page (full screen needs the
+// player's own press); bound to turn, it turns the first piece as Up does,
+// which then lands as it was turned.
+test('pad.turn = leftshoulder: the left shoulder turns the piece', async () => {
+  const start = ['seed 3081724696', 'wait 1000', 'key Enter', 'wait 600', 'key Enter', 'wait 5000'];
+  const turned = runHeadless([...start, 'key Up', 'key Down', 'wait 200', 'snap dropped.png', 'limit 9000'].join('\n'));
+  const unturned = runHeadless([...start, 'key Down', 'wait 200', 'snap dropped.png', 'limit 9000'].join('\n'));
+  // The turn shows in the piece dropped.
+  assert.notDeepEqual(wellFoot(turned.snaps['dropped.png'], true).data, wellFoot(unturned.snaps['dropped.png'], true).data);
+  for (const [settings, expected] of [['pad.turn = leftshoulder\n', turned], ['', unturned]]) {
+    const page = await padPage({viewport: {width: 960, height: 760}},
+      headlessSeed(3081724696, gameStartHundredths), settings);
+    const buttons = {Enter: A, Down: PadDown};
+    const snaps = await playInPage(page, [...start, 'key Up', 'key Down', 'wait 200', 'snap dropped.png'].join('\n'), {
+      press: (key) => press(page, key === 'Up' ? LeftShoulder : buttons[key]),
+    });
+    const result = comparePictures(`pad-turn-${settings ? 'bound' : 'own'}.png`,
+      wellFoot(expected.snaps['dropped.png'], true), wellFoot(snaps['dropped.png'], false), false);
+    assert.equal(result.differing, 0, `${settings || 'no settings'}: ${result.differing} pixels differ; both in ${result.out}`);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  }
 });

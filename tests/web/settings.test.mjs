@@ -42,6 +42,12 @@ test('the panel keeps the settings, each line checked as the desktop checks it',
   await pictureShown(page);
   await page.click('#settings-button');
   assert.equal(await page.isVisible('#settings'), true);
+  // The fields and the list as the game's settings table gives them.
+  assert.equal(await page.inputValue('#settings-volume'), '100');
+  assert.equal(await page.inputValue('#settings-picture'), 'smooth');
+  assert.equal(await page.isChecked('#settings-pause'), true);
+  assert.equal(await page.textContent('#settings-actions'),
+    'left, right, turn, drop, turn_back, down_one, pause, enter, background, fullscreen, screenshot');
   await page.fill('#settings-volume', '40');
   await page.selectOption('#settings-picture', 'pixels');
   await page.uncheck('#settings-pause');
@@ -69,6 +75,33 @@ test('the panel keeps the settings, each line checked as the desktop checks it',
   assert.match(await page.textContent('#settings-said'), /^line 2: key\.right: 'Up'/);
   assert.deepEqual(page.problems, []);
   await page.context().close();
+});
+
+// The panel's fields and list come from the game; opened before the game
+// has started, it waits for them rather than showing empty ones.
+test('opened while the game is still loading, the panel waits for the game and then shows its settings', async () => {
+  const context = await web.browser.newContext({viewport: {width: 960, height: 760}});
+  let release;
+  let asked = 0;
+  const held = new Promise((resolve) => (release = resolve));
+  await context.route('**/index.wasm', async (route) => {
+    asked++;
+    await held;
+    await route.continue();
+  });
+  const page = await openPage(web.browser, web.url, context);
+  await page.click('#settings-button');
+  await page.waitForTimeout(300);
+  assert.ok(asked >= 1, 'the game was not held back');
+  assert.equal(await page.isVisible('#settings'), false);
+  release();
+  await pictureShown(page);
+  await page.waitForSelector('#settings', {state: 'visible', timeout: 5000});
+  assert.equal(await page.inputValue('#settings-volume'), '100');
+  assert.equal(await page.textContent('#settings-actions'),
+    'left, right, turn, drop, turn_back, down_one, pause, enter, background, fullscreen, screenshot');
+  assert.deepEqual(page.problems, []);
+  await context.close();
 });
 
 test('while a field of the panel has the focus the keys go to it, not to the game', async () => {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "platform/gamepad_map.h"
+#include "platform/input.h"
 #include "platform/sdl/sdl_clock.h"
-#include "platform/sdl/sdl_gamepad_map.h"
-#include "platform/sdl/sdl_input.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ void Removed(SDL_JoystickID id) {
 
 WindowKey ButtonDown(SDL_GameControllerButton button, int64_t now) {
   BiosKey key;
-  switch (TranslateBoundPadButton(InputBindings(), button, InputTyping(), key)) {
-    case KeyCode: InputPress(PadButtonTypematicId(button), key, now); break;
+  switch (TranslatePadButton(InputBindings(), int(button), InputTyping(), key)) {
+    case KeyCode: InputPress(PadButtonTypematicId(0, int(button)), key, now); break;
     case KeyFullScreen: InputLetGo(); return WindowKey::FullScreen;
     case KeyScreenshot: InputLetGo(); return WindowKey::Screenshot;
     default: break;
@@ -65,10 +65,10 @@ WindowKey ButtonDown(SDL_GameControllerButton button, int64_t now) {
 void StickMoved(Pad& pad, int64_t now) {
   const StickDirection next = NextStickDirection(pad.Stick, pad.StickX, pad.StickY);
   if (next == pad.Stick) return;
-  if (pad.Stick != StickCentre) InputKeyUp(StickTypematicId(pad.Stick));
+  if (pad.Stick != StickCentre) InputKeyUp(StickTypematicId(0, pad.Stick));
   pad.Stick = next;
   BiosKey key;
-  if (!InputTyping() && TranslateStick(next, key) == KeyCode) InputPress(StickTypematicId(next), key, now);
+  if (!InputTyping() && TranslateStick(next, key) == KeyCode) InputPress(StickTypematicId(0, next), key, now);
 }
 
 }  // namespace
@@ -102,9 +102,7 @@ WindowKey HandleGamepadEvent(const SDL_Event& event, int64_t now) {
     case SDL_CONTROLLERDEVICEADDED: Added(event.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: Removed(event.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN: return ButtonDown(SDL_GameControllerButton(event.cbutton.button), now);
-    case SDL_CONTROLLERBUTTONUP:
-      InputKeyUp(PadButtonTypematicId(SDL_GameControllerButton(event.cbutton.button)));
-      break;
+    case SDL_CONTROLLERBUTTONUP: InputKeyUp(PadButtonTypematicId(0, event.cbutton.button)); break;
     case SDL_CONTROLLERAXISMOTION: {
       Pad* pad = FindPad(event.caxis.which);
       if (!pad) break;

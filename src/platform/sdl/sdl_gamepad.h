@@ -1,7 +1,7 @@
 // Game controllers on SDL: any controller SDL's database knows, opened when
 // it is plugged in (before the game or during it) and closed when it goes.
 // Its buttons and left stick go into the input as the keyboard's keys do,
-// with the same repeat (sdl_gamepad_map.h says which key each one is).
+// with the same repeat (gamepad_map.h says which key each one is).
 #pragma once
 
 #include <cstdint>

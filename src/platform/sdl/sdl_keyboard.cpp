@@ -2,11 +2,9 @@
 
 #include <SDL.h>
 
+#include "platform/input.h"
 #include "platform/interrupts.h"
-#include "platform/key_bindings.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_input.h"
-#include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_trace.h"
 
 namespace {
@@ -15,37 +13,21 @@ namespace {
 // next is not the game's.
 bool DropNextText = false;
 
-WindowKey TakeBoundKey(Action action, bool typesText) {
-  BiosKey key;
-  if (ActionCode(action, key.Ascii, key.Scan)) {
-    InputCode(key);
-    DropNextText = typesText;
-    return WindowKey::None;
-  }
-  InputLetGo();
-  return action == Action::FullScreen ? WindowKey::FullScreen : WindowKey::Screenshot;
-}
-
-WindowKey KeyDown(const SDL_KeyboardEvent& event, int64_t now) {
+WindowKey KeyWentDown(const SDL_KeyboardEvent& event, int64_t now) {
   // The keyboard's repeat is our own.
   if (event.repeat) return WindowKey::None;
   const SDL_Scancode scancode = event.keysym.scancode;
   TraceKey(event.timestamp, scancode);
-  if (IsModifierKey(scancode)) return WindowKey::None;
-  // A key's text comes right after its press, or not at all.
-  DropNextText = false;
-  InputKeyDown(scancode, now);
-  BiosKey key;
-  const KeyAction translated = TranslateKeyDown(scancode, event.keysym.sym, event.keysym.mod, key);
-  const Action bound = BoundKeyDown(InputBindings(), scancode, event.keysym.mod, translated, InputTyping());
-  if (bound != Action::None) return TakeBoundKey(bound, translated == KeyText);
-  switch (translated) {
-    case KeyCode: InputCode(key); break;
-    case KeyFullScreen: InputLetGo(); return WindowKey::FullScreen;
-    case KeyScreenshot: InputLetGo(); return WindowKey::Screenshot;
-    case KeyInterrupt: RequestInterrupt(); break;
-    case KeyText:  // the text input event brings the character
-    case KeyNone: break;
+  if (IsModifierPlace(scancode)) return WindowKey::None;
+  // A key's text comes right after its press, or not at all; a key bound
+  // to an action types nothing.
+  const KeyPressed pressed = InputKeyPress(KeyDownOfSdl(scancode, event.keysym.sym, event.keysym.mod), now);
+  DropNextText = pressed == KeyPressed::BoundText;
+  switch (pressed) {
+    case KeyPressed::FullScreen: return WindowKey::FullScreen;
+    case KeyPressed::Screenshot: return WindowKey::Screenshot;
+    case KeyPressed::Interrupt: RequestInterrupt(); break;
+    default: break;  // the text input event brings a Text key's character
   }
   return WindowKey::None;
 }
@@ -56,17 +38,27 @@ void Text(const char* text) {
     return;
   }
   // UTF-8: a character beyond ASCII is dropped whole.
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-    BiosKey key;
-    if (*p < 0x80 && TranslateTextChar(*p, key)) InputCode(key);
-  }
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+    if (*p < 0x80) InputText(*p);
 }
 
 }  // namespace
 
+KeyDown KeyDownOfSdl(int scancode, int32_t keycode, uint16_t mod) {
+  KeyDown down;
+  down.Place = scancode;
+  down.Character = keycode > 0 && keycode < 128 ? uint32_t(keycode) : 0;
+  down.Shift = (mod & KMOD_SHIFT) != 0;
+  down.Ctrl = (mod & KMOD_CTRL) != 0;
+  down.Alt = (mod & KMOD_ALT) != 0;
+  down.System = (mod & KMOD_GUI) != 0;
+  down.KeypadDigits = KeypadGivesDigits((mod & KMOD_NUM) != 0, down.Shift);
+  return down;
+}
+
 WindowKey HandleKeyboardEvent(const SDL_Event& event, int64_t now) {
   switch (event.type) {
-    case SDL_KEYDOWN: return KeyDown(event.key, now);
+    case SDL_KEYDOWN: return KeyWentDown(event.key, now);
     case SDL_KEYUP: InputKeyUp(event.key.keysym.scancode); break;
     case SDL_TEXTINPUT: Text(event.text.text); break;
     default: break;

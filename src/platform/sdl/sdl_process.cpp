@@ -7,11 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/command_line.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_inactive.h"
+#include "platform/input.h"
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_remembered.h"
 #include "platform/sdl/sdl_trace.h"
@@ -39,16 +40,19 @@ bool SoundOff = false;
 
 }  // namespace
 
-void TakeCommandLine(const CommandLine& line) {
-  SetFullScreenAtStart(line.FullScreen);
-  SetPauseWhenInactive(line.PauseWhenInactive);
-  Replays = line.Replays;
+void StartWithSettings(const Settings& settings, bool watching) {
+  SetFullScreenAtStart(settings.FullScreen);
+  SetPauseWhenInactive(settings.PauseWhenInactive);
+  Replays = settings.Replays;
+  InputSetBindings(settings.Bound);
+  SetMusicVolume(settings.MusicVolume);
+  SetPictureKind(settings.Picture);
   // Switched off, the music kit asks no question there would be to answer.
-  SoundOff = !line.Sound;
+  SoundOff = !settings.Sound;
   if (SoundOff) return;
-  if (!line.SoundDevice.empty())
-    PresetTextAnswer(line.SoundDevice.c_str());
-  else if (line.Action == CommandLineAction::Watch)
+  if (!settings.SoundDevice.empty())
+    PresetTextAnswer(settings.SoundDevice.c_str());
+  else if (watching)
     // A replay is watched with the music, without a question first.
     PresetTextAnswer("1");
 }

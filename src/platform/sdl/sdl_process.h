@@ -10,7 +10,10 @@ void CatchInterruptsFirst();
 // interrupts caught where CatchInterruptsFirst has not been.
 void StartPlatform();
 
-struct CommandLine;
-// What the command line asks of the machine: full screen, the sound device
-// question answered, pause when inactive. Before StartPlatform.
-void TakeCommandLine(const CommandLine& line);
+struct Settings;
+// The settings the platform starts with (TakeSettings), each handed to the
+// part it is for: full screen, pause when inactive, the replays kept, the
+// sound and its device question answered, the keys and buttons bound, the
+// music's volume, the picture. watching: replays are watched, with the
+// music and without the question. Before StartPlatform.
+void StartWithSettings(const Settings& settings, bool watching);

@@ -8,7 +8,7 @@
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_inactive.h"
-#include "platform/sdl/sdl_input.h"
+#include "platform/input.h"
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_screenshot.h"

@@ -7,9 +7,6 @@
 
 #include "platform/platform.h"
 #include "platform/remembered_state.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_input.h"
-#include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_remembered.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/settings_file.h"
@@ -104,7 +101,7 @@ void Say(const std::vector<std::string>& said) {
 
 }  // namespace
 
-CommandLine TakeSettings(const CommandLine& line, int argc, const char* const* argv) {
+Settings TakeSettings(const CommandLine& line) {
   std::vector<std::string> said;
   std::string file = line.SettingsFile, why;
   const bool usualPlace = file.empty();
@@ -123,12 +120,6 @@ CommandLine TakeSettings(const CommandLine& line, int argc, const char* const* a
   }
   Say(said);
 
-  CommandLine base;
-  if (state.HasFullScreen) base.FullScreen = state.FullScreen;
-  SettingsIntoCommandLine(settings, base);
   if (state.HasWindowSize) SetWindowSizeAtStart(state.WindowWidth, state.WindowHeight);
-  InputSetBindings(settings.Bound);
-  SetMusicVolume(settings.MusicVolume);
-  SetPictureKind(settings.Picture);
-  return ParseCommandLine(argc, argv, base);
+  return SettingsAtStart(settings, state, line);
 }

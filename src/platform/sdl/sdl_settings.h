@@ -13,14 +13,13 @@
 
 // Reads the settings file and the state file for the command line given,
 // says on standard error (and in a message box, for a player without a
-// terminal) each line it could not take, and hands the platform's parts
-// what they start with: the keys and buttons bound, the music's volume,
-// the picture, the window's size. Returns the command line read again
-// over the settings, so that an option given wins over the file, and the
-// file's fullscreen over what Alt+Enter left. Watching or verifying replays
-// reads both files and writes neither: no settings file is made and nothing
-// is remembered for the next run.
-CommandLine TakeSettings(const CommandLine& line, int argc, const char* const* argv);
+// terminal) each line it could not take, and gives the window the size it
+// last had. Returns the settings the platform starts with
+// (SettingsAtStart): an option given wins over the file, and the file's
+// fullscreen over what Alt+Enter left. Watching or verifying replays reads
+// both files and writes neither: no settings file is made and nothing is
+// remembered for the next run.
+Settings TakeSettings(const CommandLine& line);
 
 // The two files on their own, for checks. The settings in file, with each
 // line said that could not be taken; where there is no file one is made

@@ -1,78 +1,42 @@
 // Game controllers in the page, through the Gamepad API's standard mapping:
-// each button gives the key the desktop's gives (d-pad and left stick the
-// cursor keys, A and Start Enter, B Space, X 5, Y S, Back Esc), a held one
-// repeating as a held key does, and only A and Start while a name is typed.
-// A shoulder button gives nothing here: full screen needs a press the
-// browser counts as the player's, which a controller's is not. The browser
+// its buttons are mapped to SDL's, and each then gives what the desktop's
+// gives, the player's pad.* settings included (gamepad_map.h): d-pad and
+// left stick the cursor keys, A and Start Enter, B Space, X 5, Y S, Back
+// Esc, a held one repeating as a held key does, and only Enter while a name
+// is typed. Full screen (the shoulders' own) is not taken here: it needs a
+// press the browser counts as the player's, which a controller's is not. The browser
 // tells of a controller but not of its presses, so the page looks at the
 // controllers once a frame of the display, and only while one is there: a
 // page without one has no wake-ups of its own for them.
 #include <emscripten.h>
 
+#include "platform/gamepad_map.h"
+#include "platform/input.h"
 #include "platform/wait_loop.h"
 #include "platform/web/web_machine.h"
 
 namespace {
 
-constexpr BiosKey CursorUp{0, 72};
-constexpr BiosKey CursorDown{0, 80};
-constexpr BiosKey CursorLeft{0, 75};
-constexpr BiosKey CursorRight{0, 77};
-constexpr BiosKey NoKey{0, 0};
-
-// The standard mapping's buttons, by their index there.
+// The standard mapping's buttons, by their index there, as SDL's (-1: the
+// triggers, which SDL has as axes).
 // clang-format off
-constexpr BiosKey ButtonKeys[] = {
-    {13, 28},  {' ', 0}, {'5', 0}, {'s', 0},  // A, B, X, Y
-    NoKey,     NoKey,    NoKey,    NoKey,     // the shoulders and triggers
-    {27, 1},   {13, 28},                      // Back, Start
-    NoKey,     NoKey,                         // the sticks pressed in
-    CursorUp,  CursorDown, CursorLeft, CursorRight,  // the d-pad
+constexpr int8_t StandardButtons[] = {
+    0, 1, 2, 3,      // A, B, X, Y
+    9, 10, -1, -1,   // the shoulders, the triggers
+    4, 6,            // Back, Start
+    7, 8,            // the sticks pressed in
+    11, 12, 13, 14,  // the d-pad
+    5,               // the middle button
 };
 // clang-format on
-constexpr int ButtonCount = int(sizeof ButtonKeys / sizeof ButtonKeys[0]);
+constexpr int ButtonCount = int(sizeof StandardButtons);
 
-// The left stick as the cursor keys. A direction is taken once its axis is
-// pushed past half way and let go only when it falls back within a
-// quarter, so a stick resting near an edge does not flicker; of two axes
-// pushed, the one pushed further wins. Axes run -1000 .. 1000, y downwards.
-enum Direction : uint8_t { Centre, Up, Down, Left, Right };
-constexpr int PressZone = 500;
-constexpr int ReleaseZone = 250;
-constexpr BiosKey DirectionKeys[] = {NoKey, CursorUp, CursorDown, CursorLeft, CursorRight};
+// The browser numbers controllers from 0; PadsApart are told apart.
+StickDirection Stick[PadsApart] = {};
 
-// The browser numbers controllers from 0; four at most are told apart.
-constexpr int MostPads = 4;
-Direction Stick[MostPads] = {};
-
-// Held buttons' ids for the typematic, apart from the keyboard's and the
-// page's own buttons'.
-constexpr int PadIds = ButtonIds + 64;
-int ButtonId(int pad, int button) { return PadIds + pad * 64 + button; }
-int StickId(int pad, Direction d) { return PadIds + pad * 64 + 32 + int(d); }
-
-int Along(Direction d, int x, int y) {
-  switch (d) {
-    case Up: return -y;
-    case Down: return y;
-    case Left: return -x;
-    case Right: return x;
-    case Centre: break;
-  }
-  return 0;
-}
-
-Direction NextDirection(Direction held, int x, int y) {
-  const int ax = x < 0 ? -x : x, ay = y < 0 ? -y : y;
-  if (held != Centre) {
-    const int along = Along(held, x, y);
-    const int across = held == Up || held == Down ? ax : ay;
-    if (along >= ReleaseZone && !(across >= PressZone && across > along)) return held;
-  }
-  if (ax < PressZone && ay < PressZone) return Centre;
-  if (ax >= ay) return x > 0 ? Right : Left;
-  return y > 0 ? Down : Up;
-}
+// The browser's axes run -1 .. 1, handed over as -1000 .. 1000: SDL's are
+// 32 times that, near enough its whole range.
+constexpr int AxisScale = 32;
 
 // Looks at every controller once a frame while one is there, and tells the
 // program of each button and stick that changed. A controller unplugged
@@ -133,26 +97,42 @@ EM_JS(void, WatchGamepads, (int buttons), {
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void blockwell_pad_button(int pad, int button, int down) {
-  if (pad < 0 || pad >= MostPads || button < 0 || button >= ButtonCount) return;
-  const BiosKey key = ButtonKeys[button];
-  if (key.Ascii == 0 && key.Scan == 0) return;
-  if (!down)
-    ReleaseButton(ButtonId(pad, button));
-  else if (!GameHeld())  // as a desktop's, a controller is not heard while the game is put away
-    PressButton(ButtonId(pad, button), key, MicrosNow());
+extern "C" EMSCRIPTEN_KEEPALIVE void blockwell_pad_button(int pad, int index, int down) {
+  if (pad < 0 || pad >= PadsApart || index < 0 || index >= ButtonCount || StandardButtons[index] < 0) return;
+  const int button = StandardButtons[index];
+  if (!down) {
+    InputKeyUp(PadButtonTypematicId(pad, button));
+    return;
+  }
+  // As a desktop's, a controller is not heard while the game is put away.
+  if (GameHeld()) return;
+  BiosKey key;
+  switch (TranslatePadButton(InputBindings(), button, InputTyping(), key)) {
+    case KeyCode: InputPress(PadButtonTypematicId(pad, button), key, MicrosNow()); break;
+    case KeyScreenshot:
+      InputLetGo();
+      OfferScreenshot();
+      break;
+    default: return;
+  }
+  WakeFromSleep();
 }
 
 // Returns 1 when the stick took a direction.
 extern "C" EMSCRIPTEN_KEEPALIVE int blockwell_pad_stick(int pad, int x, int y) {
-  if (pad < 0 || pad >= MostPads) return 0;
-  const Direction was = Stick[pad];
-  const Direction now = NextDirection(was, x, y);
+  if (pad < 0 || pad >= PadsApart) return 0;
+  const StickDirection was = Stick[pad];
+  const StickDirection now = NextStickDirection(was, x * AxisScale, y * AxisScale);
   if (now == was) return 0;
   Stick[pad] = now;
-  if (was != Centre) ReleaseButton(StickId(pad, was));
-  if (now == Centre || GameHeld()) return 0;
-  PressButton(StickId(pad, now), DirectionKeys[now], MicrosNow());
+  if (was != StickCentre) InputKeyUp(StickTypematicId(pad, was));
+  if (now == StickCentre || GameHeld()) return 0;
+  // While a name is typed the stick types nothing.
+  BiosKey key;
+  if (!InputTyping() && TranslateStick(now, key) == KeyCode) {
+    InputPress(StickTypematicId(pad, now), key, MicrosNow());
+    WakeFromSleep();
+  }
   return 1;
 }
 

@@ -1,30 +1,55 @@
 // The keyboard in the page: the browser's key events become the BIOS key
-// stream. The events come while the game sleeps in a wait; each one goes
-// straight into the key buffer and ends the sleep (BackendSleep). The
-// page's own buttons and a controller's press keys the same way
-// (PressButton), and the name field's letters come as typed (TypeCharacter).
+// stream, through the press path every port shares (input.h). The events
+// come while the game sleeps in a wait; each one goes straight into the key
+// buffer and ends the sleep (BackendSleep). The page's own buttons press
+// keys the same way (PressButton), and the name field's letters come as
+// typed (TypeCharacter).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include "platform/input.h"
+#include "platform/key_bindings.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/typematic.h"
-#include "platform/web/web_keymap.h"
 #include "platform/web/web_machine.h"
 #include "platform/web/web_settings.h"
 
 namespace {
 
-// The typematic knows a key by a number: the code's name folded into one,
-// below the buttons' (ButtonIds).
-int KeyNumber(const char* code) {
+// The place of the key of a code. A code of no known place (a key of some
+// national layout, a media key) gets a place of its own beyond every
+// table's, its name folded into a number, so that its repeat is its own.
+int PlaceOfCode(const char* code) {
+  if (const int place = KeyPlaceByWebCode(code)) return place;
   uint32_t h = 2166136261u;
   for (const char* p = code; *p; ++p) h = (h ^ uint8_t(*p)) * 16777619u;
-  return int(h % uint32_t(ButtonIds));
+  constexpr int Beyond = 512;
+  return Beyond + int(h % uint32_t(InputOtherDeviceIds - Beyond));
 }
 
-bool Typing = false;
+// The one printable ASCII character a key gives (KeyboardEvent.key), or 0:
+// "Dead", "Unidentified" and a character beyond ASCII are none.
+uint32_t CharacterOf(const char* key) {
+  if (key[0] == 0 || key[1] != 0) return 0;
+  BiosKey typed;
+  return TranslateTextChar(uint8_t(key[0]), typed) ? uint8_t(key[0]) : 0;
+}
+
+// The browser has applied Num Lock (and Shift turning it round) already:
+// the keypad gives a digit as its character, else a cursor key.
+KeyDown PageKeyDown(const EmscriptenKeyboardEvent& event) {
+  KeyDown down;
+  down.Place = PlaceOfCode(event.code);
+  down.Character = CharacterOf(event.key);
+  down.Shift = event.shiftKey != 0;
+  down.Ctrl = event.ctrlKey != 0;
+  down.Alt = event.altKey != 0;
+  down.System = event.metaKey != 0;
+  down.KeypadDigits = down.Character != 0;
+  down.HostTakesModified = true;
+  return down;
+}
 
 // clang-format off
 EM_JS(void, ShowNameEntry, (int on), {
@@ -32,49 +57,43 @@ EM_JS(void, ShowNameEntry, (int on), {
 });
 // clang-format on
 
-void PushKey(const BiosKey& key) {
-  PushBiosKey(key.Ascii, key.Scan);
-  TypematicSetCode(key.Ascii, key.Scan);
-}
-
 // Returns true for the keys the game takes: the page then does nothing
 // else with them (no scrolling, no browser shortcut).
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
   if (KeysGoToThePage()) return false;
-  BiosKey key;
-  KeyModifiers mods{event->shiftKey != 0, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0};
-  KeyAction action = TranslateKeyDown(event->code, event->key, mods, key);
-  BindPageKey(event->code, mods, action, key);
+  const KeyDown down = PageKeyDown(*event);
   // The keyboard's repeat is our own; the browser's repeats are only kept
   // from the page.
-  if (event->repeat) return action != KeyNone;
-  if (IsModifierKey(event->code)) return false;
-  int64_t now = MicrosNow();
-  TypematicPress(KeyNumber(event->code), now);
-  switch (action) {
-    case KeyCode: PushKey(key); break;
-    case KeyFullScreen:
-      TypematicStop();
-      ToggleFullScreen();
+  if (event->repeat) {
+    BiosKey key;
+    bool boundText;
+    const KeyAction action = KeyDownAction(InputBindings(), down, InputTyping(), key, boundText);
+    return action == KeyText ? down.Character != 0 : action != KeyNone;
+  }
+  switch (InputKeyPress(down, MicrosNow())) {
+    case KeyPressed::Nothing: return false;
+    case KeyPressed::Text:
+      // The key's character comes with its press here.
+      if (down.Character == 0) return false;
+      InputText(down.Character);
       break;
-    case KeyScreenshot:
-      TypematicStop();
-      OfferScreenshot();
-      break;
-    case KeyInterrupt: RequestInterrupt(); break;
-    case KeyNone: return false;
+    case KeyPressed::Taken:
+    case KeyPressed::BoundText: break;
+    case KeyPressed::FullScreen: ToggleFullScreen(); break;
+    case KeyPressed::Screenshot: OfferScreenshot(); break;
+    case KeyPressed::Interrupt: RequestInterrupt(); break;
   }
   WakeFromSleep();
   return true;
 }
 
 EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* event, void*) {
-  TypematicRelease(KeyNumber(event->code));
+  InputKeyUp(PlaceOfCode(event->code));
   return false;
 }
 
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
-  TypematicStop();
+  InputLetGo();
   return false;
 }
 
@@ -87,13 +106,12 @@ void StartKeys() {
 }
 
 void PressButton(int id, BiosKey key, int64_t now) {
-  if (Typing && key.Ascii != KeyEnter) return;
-  TypematicPress(id, now);
-  PushKey(key);
+  if (InputTyping() && key.Ascii != KeyEnter) return;
+  InputPress(id, key, now);
   WakeFromSleep();
 }
 
-void ReleaseButton(int id) { TypematicRelease(id); }
+void ReleaseButton(int id) { InputKeyUp(id); }
 
 void TypeCharacter(uint8_t c) {
   BiosKey key;
@@ -113,13 +131,11 @@ void TypeCharacter(uint8_t c) {
 // field the player tapped, so the page offers one (web_touch.cpp); the
 // page's pad and a controller give only Enter meanwhile.
 void StartTextEntry() {
-  Typing = true;
-  SettingsTextEntry(true);
+  InputSetTyping(true);
   ShowNameEntry(1);
 }
 
 void EndTextEntry() {
-  Typing = false;
-  SettingsTextEntry(false);
+  InputSetTyping(false);
   ShowNameEntry(0);
 }

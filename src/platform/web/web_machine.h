@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/web/web_keymap.h"
+#include "platform/keymap.h"
 
 // ---- Time (web_time.cpp) ----
 
@@ -37,10 +37,10 @@ void KeepScreenAwake(int64_t now);
 void StartKeys();
 void StartTouch();
 void StartGamepads();
-// A button of the page's or a controller's went down: it gives its key and
-// repeats it while held, as a key does. id tells held buttons apart for the
-// typematic: ButtonIds and up, above every key's. While a name is typed
-// only a button that gives Enter gives anything.
+// A button of the page's went down: it gives its key and repeats it while
+// held, as a key does. id tells held buttons apart for the typematic:
+// ButtonIds and up, above every key's and controller's. While a name is
+// typed only a button that gives Enter gives anything.
 constexpr int ButtonIds = 1 << 30;
 void PressButton(int id, BiosKey key, int64_t now);
 void ReleaseButton(int id);

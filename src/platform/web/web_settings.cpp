@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio_volume.h"
+#include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/remembered_state.h"
 #include "platform/settings_file.h"
@@ -24,7 +25,6 @@ constexpr const char* SettingsKey = "blockwell.ini";
 constexpr const char* StateKey = "blockwell.state";
 
 Settings Taken;
-bool TextEntryOn = false;
 
 // Far more than any settings; the desktop refuses a larger file too.
 constexpr int LargestText = 65536;
@@ -57,9 +57,10 @@ const char* Stored(const char* key) {
 }
 
 // What the panel may ask: to check a text (copied into Text) as the desktop
-// checks its file, and to take the text it stored.
+// checks its file, and to take the text it stored; and the settings' rows,
+// which its fields and its list go by. The panel is told they are there.
 // clang-format off
-EM_JS(void, OfferSettings, (char* text, int size), {
+EM_JS(void, OfferSettings, (char* text, int size, const char* rows), {
   Module.blockwellSettings = {
     check: (lines) => {
       if (lengthBytesUTF8(lines) >= size) return '0: larger than 64 KiB, so no settings';
@@ -67,7 +68,9 @@ EM_JS(void, OfferSettings, (char* text, int size), {
       return UTF8ToString(_blockwell_check_settings());
     },
     take: () => _blockwell_take_settings(),
+    rows: JSON.parse(UTF8ToString(rows)),
   };
+  window.dispatchEvent(new Event('blockwell-settings'));
 });
 // clang-format on
 
@@ -101,6 +104,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* blockwell_check_settings() {
 extern "C" EMSCRIPTEN_KEEPALIVE void blockwell_take_settings() {
   std::vector<SettingsMessage> messages;
   Taken = ReadSettings(Stored(SettingsKey), messages);
+  InputSetBindings(Taken.Bound);
   PauseWhenAway(Taken.PauseWhenInactive);
 }
 
@@ -108,29 +112,14 @@ void StartSettings() {
   std::vector<SettingsMessage> messages;
   Taken = ReadSettings(Stored(SettingsKey), messages);
   for (const SettingsMessage& m : messages) std::fprintf(stderr, "%s\n", SettingsMessageLine("settings", m).c_str());
+  InputSetBindings(Taken.Bound);
   PauseWhenAway(Taken.PauseWhenInactive);
-  OfferSettings(Text, LargestText);
+  OfferSettings(Text, LargestText, SettingRowsJson().c_str());
 }
 
 int MusicVolume() { return Taken.MusicVolume; }
 
-void BindPageKey(const char* code, KeyModifiers mods, KeyAction& action, BiosKey& key) {
-  if (TextEntryOn || mods.Ctrl || mods.Alt || mods.Meta) return;
-  if (action != KeyCode && action != KeyNone) return;
-  // A key that types, with Shift, types as ever (Shift+K is still Left).
-  const bool types = action == KeyCode && key.Ascii >= 32 && key.Ascii < 127;
-  if (types && mods.Shift) return;
-  const Action bound = BoundKey(Taken.Bound, KeyPlaceByWebCode(code));
-  if (bound == Action::None) return;
-  if (ActionCode(bound, key.Ascii, key.Scan))
-    action = KeyCode;
-  else
-    action = bound == Action::FullScreen ? KeyFullScreen : KeyScreenshot;
-}
-
 bool KeysGoToThePage() { return FieldHasFocus() != 0; }
-
-void SettingsTextEntry(bool on) { TextEntryOn = on; }
 
 bool RecallMenuChoices(MenuChoices& choices) {
   RememberedState state;

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   // Replays are watched and verified from scripts as well, where a box
   // would wait for somebody who is not there.
   if (replays) ShowNoMessageBoxes();
-  TakeCommandLine(TakeSettings(line, argc, argv));
+  StartWithSettings(TakeSettings(line), line.Action == CommandLineAction::Watch);
   StartPlatform();
   if (!replays) BlockwellMain();
   std::vector<const char*> files;

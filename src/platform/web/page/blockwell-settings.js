@@ -26,8 +26,7 @@
     <label for="settings-lists">Keys and buttons of your own, a line each:</label>
     <textarea id="settings-lists" rows="6" spellcheck="false" autocomplete="off"
       placeholder="key.left = A&#10;key.turn = W&#10;pad.turn = leftshoulder"></textarea>
-    <p class="settings-hint">Actions: left, right, turn, drop, turn_back, down_one, pause, enter, background,
-      fullscreen, screenshot. Keys by SDL's names (A, Left, Keypad 4, F5), buttons too (a, b, x, y, leftshoulder).
+    <p class="settings-hint">Actions: <span id="settings-actions"></span>. Keys by SDL's names (A, Left, Keypad 4, F5), buttons too (a, b, x, y, leftshoulder).
       They add to the game's own keys.</p>
     <pre id="settings-said" aria-live="polite"></pre>
     <div class="settings-buttons"><button id="settings-keep" type="submit">Keep</button>
@@ -56,6 +55,11 @@
     }
   };
 
+  // The settings' rows, as the game hands them over (web_settings.cpp):
+  // each name, kind and default. Until the game has started there are none.
+  const rows = () => (Module.blockwellSettings && Module.blockwellSettings.rows) || [];
+  const defaultOf = (name) => (rows().find((row) => row.name === name) || {default: ''}).default;
+
   // The text as the panel shows it: the three settings of its fields, and
   // the rest of the lines (the lists, comments) as they were written.
   const fieldNames = ['music_volume', 'picture', 'pause_when_inactive'];
@@ -65,10 +69,15 @@
     return otherwise;
   };
   const show = (text) => {
-    volume.value = valueOf(text, 'music_volume', '100');
+    // The actions a list may bind, in the rows' order.
+    field('settings-actions').textContent = rows()
+      .filter((row) => row.kind === 'keys')
+      .map((row) => row.name.slice('key.'.length))
+      .join(', ');
+    volume.value = valueOf(text, 'music_volume', defaultOf('music_volume'));
     field('settings-volume-shown').textContent = volume.value;
-    picture.value = valueOf(text, 'picture', 'smooth').toLowerCase() === 'pixels' ? 'pixels' : 'smooth';
-    pause.checked = valueOf(text, 'pause_when_inactive', 'yes').toLowerCase() !== 'no';
+    picture.value = valueOf(text, 'picture', defaultOf('picture')).toLowerCase() === 'pixels' ? 'pixels' : 'smooth';
+    pause.checked = valueOf(text, 'pause_when_inactive', defaultOf('pause_when_inactive')).toLowerCase() !== 'no';
     lists.value = text
       .split('\n')
       .filter((line) => !fieldNames.includes(nameOf(line)))
@@ -133,7 +142,14 @@
     said.classList.toggle('faults', notes.length > 0);
   };
 
+  // Opened before the game has started, the panel waits for the rows.
+  let waiting = false;
+  window.addEventListener('blockwell-settings', () => {
+    if (waiting) open(true);
+  });
   const open = (shown) => {
+    waiting = shown && rows().length === 0;
+    if (waiting) return;
     panel.hidden = !shown;
     button.setAttribute('aria-expanded', String(shown));
     if (shown) {
@@ -153,7 +169,12 @@
     document.activeElement.blur();
   });
 
-  const start = stored();
-  pixels = valueOf(start, 'picture', 'smooth').toLowerCase() === 'pixels';
-  fit();
+  // The page's style as the stored text says, from the start; a text that
+  // leaves the picture unset takes the row's default once the game is there.
+  const styleOf = (text) => {
+    pixels = valueOf(text, 'picture', defaultOf('picture')).toLowerCase() === 'pixels';
+    fit();
+  };
+  window.addEventListener('blockwell-settings', () => styleOf(stored()));
+  styleOf(stored());
 })();

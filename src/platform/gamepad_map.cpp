@@ -1,4 +1,7 @@
-#include "platform/sdl/sdl_gamepad_map.h"
+#include "platform/gamepad_map.h"
+
+#include "platform/input.h"
+#include "platform/key_bindings.h"
 
 namespace {
 
@@ -7,11 +10,10 @@ constexpr BiosKey CursorDown{0, 80};
 constexpr BiosKey CursorLeft{0, 75};
 constexpr BiosKey CursorRight{0, 77};
 
-// No buttons bound: each gives its own action, as key_bindings.h lists them
-// (the same codes as the keyboard's keys).
-const Bindings OwnButtons;
-
-constexpr int PadIdBase = InputOtherDeviceIds;
+// Each controller's ids: its buttons, then its stick's directions.
+constexpr int IdsEach = 64;
+constexpr int StickIds = 32;
+static_assert(PadButtons <= StickIds);
 
 // How far the stick is pushed along a direction (negative: the other way).
 int Along(StickDirection direction, int x, int y) {
@@ -31,12 +33,13 @@ int Across(StickDirection direction, int x, int y) {
   return other < 0 ? -other : other;
 }
 
+int Pad(int pad) { return pad < 0 ? 0 : pad >= PadsApart ? PadsApart - 1 : pad; }
+
 }  // namespace
 
-KeyAction TranslateBoundPadButton(const Bindings& bindings, SDL_GameControllerButton button, bool typing,
-                                  BiosKey& key) {
+KeyAction TranslatePadButton(const Bindings& bindings, int button, bool typing, BiosKey& key) {
   key = BiosKey{0, 0};
-  const Action action = PadButtonAction(bindings, int(button));
+  const Action action = PadButtonAction(bindings, button);
   if (ActionCode(action, key.Ascii, key.Scan)) {
     if (!typing || action == Action::Enter) return KeyCode;
     key = BiosKey{0, 0};
@@ -45,10 +48,6 @@ KeyAction TranslateBoundPadButton(const Bindings& bindings, SDL_GameControllerBu
   if (action == Action::FullScreen) return KeyFullScreen;
   if (action == Action::Screenshot) return KeyScreenshot;
   return KeyNone;
-}
-
-KeyAction TranslatePadButton(SDL_GameControllerButton button, BiosKey& key) {
-  return TranslateBoundPadButton(OwnButtons, button, false, key);
 }
 
 StickDirection NextStickDirection(StickDirection held, int x, int y) {
@@ -60,10 +59,6 @@ StickDirection NextStickDirection(StickDirection held, int x, int y) {
   if (ax < StickPressZone && ay < StickPressZone) return StickCentre;
   if (ax >= ay) return x > 0 ? StickRight : StickLeft;
   return y > 0 ? StickDown : StickUp;
-}
-
-KeyAction TranslatePadButtonWhileTyping(SDL_GameControllerButton button, BiosKey& key) {
-  return TranslateBoundPadButton(OwnButtons, button, true, key);
 }
 
 KeyAction TranslateStick(StickDirection direction, BiosKey& key) {
@@ -78,6 +73,8 @@ KeyAction TranslateStick(StickDirection direction, BiosKey& key) {
   return KeyNone;
 }
 
-int PadButtonTypematicId(SDL_GameControllerButton button) { return PadIdBase + int(button); }
+int PadButtonTypematicId(int pad, int button) { return InputOtherDeviceIds + Pad(pad) * IdsEach + button; }
 
-int StickTypematicId(StickDirection direction) { return PadIdBase + SDL_CONTROLLER_BUTTON_MAX + int(direction); }
+int StickTypematicId(int pad, StickDirection direction) {
+  return InputOtherDeviceIds + Pad(pad) * IdsEach + StickIds + int(direction);
+}

@@ -1,44 +1,54 @@
-// The controller's buttons and left stick as BIOS keys.
+// The controller's buttons and left stick as BIOS keys, for every port.
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "platform/sdl/sdl_gamepad_map.h"
+#include "platform/gamepad_map.h"
+#include "platform/input.h"
+#include "platform/key_bindings.h"
 
 namespace {
 
+// Buttons are numbered as SDL numbers them, and named so in the settings.
+int Button(const char* name) { return PadButtonByName(name); }
+
+// No buttons bound: each gives its own.
+const Bindings OwnButtons;
+
+KeyAction TranslateOwnPadButton(int button, BiosKey& key) { return TranslatePadButton(OwnButtons, button, false, key); }
+
 struct ButtonCase {
   const char* What;
-  SDL_GameControllerButton Button;
+  const char* Button;
   KeyAction Action;
   uint8_t Ascii, Scan;
 };
 
 // clang-format off
 const ButtonCase ButtonCases[] = {
-    {"d-pad up", SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode, 0, 72},
-    {"d-pad down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode, 0, 80},
-    {"d-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode, 0, 75},
-    {"d-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode, 0, 77},
-    {"A", SDL_CONTROLLER_BUTTON_A, KeyCode, 13, 28},
-    {"Start", SDL_CONTROLLER_BUTTON_START, KeyCode, 13, 28},
-    {"B", SDL_CONTROLLER_BUTTON_B, KeyCode, ' ', 0},
-    {"X", SDL_CONTROLLER_BUTTON_X, KeyCode, '5', 0},
-    {"Y", SDL_CONTROLLER_BUTTON_Y, KeyCode, 's', 0},
-    {"Back", SDL_CONTROLLER_BUTTON_BACK, KeyCode, 27, 1},
-    {"left shoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyFullScreen, 0, 0},
-    {"right shoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyFullScreen, 0, 0},
-    {"Guide", SDL_CONTROLLER_BUTTON_GUIDE, KeyNone, 0, 0},
-    {"left stick pressed", SDL_CONTROLLER_BUTTON_LEFTSTICK, KeyNone, 0, 0},
-    {"paddle", SDL_CONTROLLER_BUTTON_PADDLE1, KeyNone, 0, 0},
-    {"no button", SDL_CONTROLLER_BUTTON_INVALID, KeyNone, 0, 0},
+    {"d-pad up", "dpup", KeyCode, 0, 72},
+    {"d-pad down", "dpdown", KeyCode, 0, 80},
+    {"d-pad left", "dpleft", KeyCode, 0, 75},
+    {"d-pad right", "dpright", KeyCode, 0, 77},
+    {"A", "a", KeyCode, 13, 28},
+    {"Start", "start", KeyCode, 13, 28},
+    {"B", "b", KeyCode, ' ', 0},
+    {"X", "x", KeyCode, '5', 0},
+    {"Y", "y", KeyCode, 's', 0},
+    {"Back", "back", KeyCode, 27, 1},
+    {"left shoulder", "leftshoulder", KeyFullScreen, 0, 0},
+    {"right shoulder", "rightshoulder", KeyFullScreen, 0, 0},
+    {"Guide", "guide", KeyNone, 0, 0},
+    {"left stick pressed", "leftstick", KeyNone, 0, 0},
+    {"paddle", "paddle1", KeyNone, 0, 0},
+    {"no button", "no such button", KeyNone, 0, 0},
 };
 // clang-format on
 
-TEST(SdlGamepadMap, EachButtonGivesItsKey) {
+TEST(GamepadMap, EachButtonGivesItsKey) {
   for (const ButtonCase& c : ButtonCases) {
     BiosKey key{99, 99};
-    EXPECT_EQ(TranslatePadButton(c.Button, key), c.Action) << c.What;
+    EXPECT_EQ(TranslateOwnPadButton(Button(c.Button), key), c.Action) << c.What;
     EXPECT_EQ(key.Ascii, c.Ascii) << c.What;
     EXPECT_EQ(key.Scan, c.Scan) << c.What;
   }
@@ -72,10 +82,10 @@ const StickCase StickCases[] = {
 
 // While a name is typed only Enter's buttons give their key; the shoulders
 // still turn full screen on and off.
-TEST(SdlGamepadMap, WhileANameIsTypedOnlyEntersButtonsGiveAKey) {
+TEST(GamepadMap, WhileANameIsTypedOnlyEntersButtonsGiveAKey) {
   for (const ButtonCase& c : ButtonCases) {
     BiosKey key{99, 99};
-    const KeyAction action = TranslatePadButtonWhileTyping(c.Button, key);
+    const KeyAction action = TranslatePadButton(OwnButtons, Button(c.Button), true, key);
     const bool enter = c.Action == KeyCode && c.Ascii == 13;
     EXPECT_EQ(action, c.Action == KeyCode && !enter ? KeyNone : c.Action) << c.What;
     if (enter) {
@@ -84,22 +94,19 @@ TEST(SdlGamepadMap, WhileANameIsTypedOnlyEntersButtonsGiveAKey) {
   }
 }
 
-TEST(SdlGamepadMap, TheLeftStickIsTheCursorKeysWithADeadZone) {
+TEST(GamepadMap, TheLeftStickIsTheCursorKeysWithADeadZone) {
   for (const StickCase& c : StickCases) EXPECT_EQ(NextStickDirection(c.Held, c.X, c.Y), c.Next) << c.What;
 }
 
-TEST(SdlGamepadMap, TheStickGivesTheSameKeysAsTheDpad) {
+TEST(GamepadMap, TheStickGivesTheSameKeysAsTheDpad) {
   const struct {
     StickDirection Direction;
-    SDL_GameControllerButton Button;
-  } pairs[] = {{StickUp, SDL_CONTROLLER_BUTTON_DPAD_UP},
-               {StickDown, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
-               {StickLeft, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
-               {StickRight, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
+    const char* Button;
+  } pairs[] = {{StickUp, "dpup"}, {StickDown, "dpdown"}, {StickLeft, "dpleft"}, {StickRight, "dpright"}};
   for (const auto& p : pairs) {
     BiosKey stick, pad;
     ASSERT_EQ(TranslateStick(p.Direction, stick), KeyCode);
-    ASSERT_EQ(TranslatePadButton(p.Button, pad), KeyCode);
+    ASSERT_EQ(TranslateOwnPadButton(Button(p.Button), pad), KeyCode);
     EXPECT_EQ(stick.Ascii, pad.Ascii);
     EXPECT_EQ(stick.Scan, pad.Scan);
   }
@@ -107,13 +114,16 @@ TEST(SdlGamepadMap, TheStickGivesTheSameKeysAsTheDpad) {
   EXPECT_EQ(TranslateStick(StickCentre, none), KeyNone);
 }
 
-TEST(SdlGamepadMap, ButtonsAndDirectionsRepeatApartFromTheKeyboard) {
+TEST(GamepadMap, ButtonsAndDirectionsRepeatApartFromTheKeyboardAndEachOther) {
   std::set<int> ids;
-  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) ids.insert(PadButtonTypematicId(SDL_GameControllerButton(b)));
-  for (StickDirection d : {StickUp, StickDown, StickLeft, StickRight}) ids.insert(StickTypematicId(d));
-  EXPECT_EQ(ids.size(), size_t(SDL_CONTROLLER_BUTTON_MAX) + 4);
+  for (int pad = 0; pad < PadsApart; ++pad) {
+    for (int b = 0; b < PadButtons; ++b) ids.insert(PadButtonTypematicId(pad, b));
+    for (StickDirection d : {StickUp, StickDown, StickLeft, StickRight}) ids.insert(StickTypematicId(pad, d));
+  }
+  EXPECT_EQ(ids.size(), size_t(PadsApart) * (size_t(PadButtons) + 4));
   EXPECT_GE(*ids.begin(), InputOtherDeviceIds);
-  EXPECT_GE(InputOtherDeviceIds, int(SDL_NUM_SCANCODES));
+  // Every key's place is below them.
+  EXPECT_GE(InputOtherDeviceIds, 512);
 }
 
 }  // namespace
