@@ -103,6 +103,7 @@ while read -r game files; do
       fail "$game: the refused copy ${id_of[$n]}: $BODY"
     grep -q "refused: " <<<"$(curl -s "$B_URL/game/${id_of[$n]}")" || fail "$game: the page of ${id_of[$n]}"
   done
+  [ "$game" = forged-first-true-2 ] && long_forged=${id_of[1]} long_true=${id_of[2]}
   unset id_of
 done <<'CASES'
 forged-first-true-2 long-score:201:new:refused long:201:new:verified long-score:200:2:verified long:200:2:verified
@@ -138,6 +139,37 @@ grep -q 'another copy of this game was on the board first' <<<"$(curl -s "$B_URL
 stop_board B
 out=$("$BOARD" reverify --db "$BOARD_DB" --verifier "$BUILD_DIR/blockwell-script" --workers 2)
 grep -q 'off the table' <<<"$out" && fail "reverify back: $out"
+
+# A verifier that refuses the true copy of long and finds every other copy
+# good: the true copy leaves the table, and the forged copy, off it while
+# the true one held the game, joins it on the next reverify. The real
+# verifier then brings the true copy back.
+cat >"$WORK/picky" <<SH
+#!/bin/sh
+if /usr/bin/cmp -s "\$3" "$FIXTURES/long.bwreplay"; then
+  echo '{"file": "x", "verdict": "bad-end", "reason": "picky", "exit": 1}'
+  exit 1
+fi
+exec "$WORK/lenient"
+SH
+chmod +x "$WORK/picky"
+listed() {
+  start_board B --listen 127.0.0.1:0 --workers 1 || finish
+  api GET "$B_URL/api/board?top=100"
+  field "$BODY" "[e['id'] for e in j['entries'] if e['id'] in ($long_forged, $long_true)]"
+  stop_board B
+}
+while read -r verifier want; do
+  [ "$verifier" = real ] && verifier=$BUILD_DIR/blockwell-script || verifier=$WORK/$verifier
+  "$BOARD" reverify --db "$BOARD_DB" --verifier "$verifier" --workers 1 >"$WORK/reverify.out" || fail "reverify with $verifier"
+  want=${want//forged/$long_forged}
+  want=${want//true/$long_true}
+  [ "$(listed)" = "$want" ] || fail "after reverify with $verifier: long's copies listed $(listed), not $want: $(cat "$WORK/reverify.out")"
+done <<'CASES'
+picky []
+picky [forged]
+real [true]
+CASES
 
 # A store made when every copy held its game (UNIQUE on the whole column)
 # takes the true copy after a forged one once the board has opened it.
