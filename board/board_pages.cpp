@@ -130,7 +130,8 @@ std::string GamePage(const StoredGame& g, bool watch) {
        "\">" + EscapeHtml(words) + "</p>\n";
   if (!g.Removed.empty() && !verdict.empty()) b += "<p>Its verdict: " + EscapeHtml(VerdictWords(verdict)) + "</p>\n";
   if (g.HeldBy)
-    b += "<p id=\"held\">The same game is on the board as <a href=\"/game/" + holder + "\">game " + holder + "</a>.</p>\n";
+    b += "<p id=\"held\">The same game is on the board as <a href=\"/game/" + holder + "\">game " + holder +
+         "</a>.</p>\n";
   if (watch) b += "<a class=\"button\" id=\"watch\" href=\"/play/?watch-url=/api/replays/" + id + "/file\">Watch</a>";
   b += "<a class=\"button\" id=\"download\" href=\"/api/replays/" + id + "/file\" download=\"blockwell-" + id +
        ".bwreplay\">Download the replay</a>\n";

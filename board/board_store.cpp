@@ -359,8 +359,8 @@ bool BoardStore::JudgeOnce(long long id, const Judgement& j, long long now) {
   bool held = false;
   if (j.Word == "verified") {
     long long holder = 0;
-    sql << "SELECT id FROM games WHERE identity = :identity AND state <> 'refused' AND id <> :id",
-        soci::use(identity), soci::use(id), soci::into(holder);
+    sql << "SELECT id FROM games WHERE identity = :identity AND state <> 'refused' AND id <> :id", soci::use(identity),
+        soci::use(id), soci::into(holder);
     held = sql.got_data();
   }
   const std::string newState = j.Word == "verified" && !held ? "verified" : "refused";
