@@ -120,7 +120,7 @@ std::string GamePage(const StoredGame& g, bool watch) {
   if (!g.Removed.empty()) words = "taken off the board: " + g.Removed;
   const std::string holder = std::to_string(g.HeldBy);
   if (g.HeldBy && g.State == "refused" && words.rfind("verified", 0) == 0)
-    words = "verified, but another copy of this game was on the board first (game " + holder +
+    words = "verified, but another copy of this game holds its place on the board (game " + holder +
             "): this copy is not on the table";
   const bool good = g.State == "verified" && g.Removed.empty();
   b += std::string("<p id=\"verdict\" class=\"") +

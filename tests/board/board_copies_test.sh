@@ -22,7 +22,7 @@ send_at_once() {
   local n=0 pids=()
   for f in "$@"; do
     n=$((n + 1))
-    curl -s -o "$out/$n.body" -w '%{http_code}' --data-binary "@$f" "$B_URL/api/replays" >"$out/$n.status" &
+    curl -s -o "$out/$n.body" -w '%{http_code}' -T "$f" "$B_URL/api/replays" >"$out/$n.status" &
     pids+=($!)
   done
   wait "${pids[@]}"
@@ -134,7 +134,7 @@ forged=$(sed -n 's/^game \([0-9]*\): refused -> refused$/\1/p' <<<"$out" | head 
 api GET "$B_URL/api/replays/$forged"
 [ "$(field "$BODY" "j['state'], j['listed'], j['verdict']['verdict'], j['earlier'][-1]['verdict'] != 'verified'")" = "refused False verified True" ] ||
   fail "a copy found good while another holds its game: $BODY"
-grep -q 'another copy of this game was on the board first' <<<"$(curl -s "$B_URL/game/$forged")" ||
+grep -q 'another copy of this game holds its place on the board' <<<"$(curl -s "$B_URL/game/$forged")" ||
   fail "the page of a second good copy"
 stop_board B
 out=$("$BOARD" reverify --db "$BOARD_DB" --verifier "$BUILD_DIR/blockwell-script" --workers 2)
