@@ -74,8 +74,6 @@ const char* const PostgresSchema[] = {
     " date TEXT NOT NULL DEFAULT '',"
     " build TEXT NOT NULL DEFAULT '',"
     " removed TEXT NOT NULL DEFAULT '')",
-    // A store made when every copy held its game.
-    "ALTER TABLE games DROP CONSTRAINT IF EXISTS games_identity_key",
     "CREATE TABLE IF NOT EXISTS verdicts ("
     " id BIGSERIAL PRIMARY KEY,"
     " game_id BIGINT NOT NULL REFERENCES games(id),"
@@ -194,6 +192,13 @@ BoardStore::BoardStore(const StoreTarget& target, size_t sessions)
     sql << "SET LOCAL client_min_messages = warning";
     sql << "SELECT pg_advisory_xact_lock(3817)";
     for (const char* s : PostgresSchema) sql << s;
+    // A store made when every copy held its game has the identity UNIQUE
+    // over every copy. Asked first: ALTER TABLE would lock the whole table
+    // against every reader at each start.
+    long long old = 0;
+    sql << "SELECT COUNT(*) FROM pg_constraint WHERE conname = 'games_identity_key' AND conrelid = 'games'::regclass",
+        soci::into(old);
+    if (old) sql << "ALTER TABLE games DROP CONSTRAINT games_identity_key";
     t.Commit();
   } else {
     SqliteLetRefusedCopiesGo(sql);

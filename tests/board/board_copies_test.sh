@@ -172,14 +172,17 @@ real [true]
 CASES
 
 # A store made when every copy held its game (UNIQUE on the whole column)
-# takes the true copy after a forged one once the board has opened it.
-if [ "${BOARD_DB#sqlite:}" != "$BOARD_DB" ]; then
-  DB=sqlite:$WORK/old.sqlite start_board O --listen 127.0.0.1:0 --workers 1 --uploads-per-minute 0 || finish
-  api POST "$O_URL/api/replays" "$WORK/long-score.bwreplay"
-  forged=$(field "$BODY" "j['id']")
-  wait_judged "$O_URL" "$forged"
-  stop_board O
-  python3 - "$WORK/old.sqlite" <<'PY' || fail "could not make the old store"
+# takes the true copy after a forged one once the board has opened it: a
+# SQLite file of the test's own, or OLD_BOARD_DB, a new PostgreSQL database.
+old_db=${OLD_BOARD_DB:-sqlite:$WORK/old.sqlite}
+DB=$old_db start_board O --listen 127.0.0.1:0 --workers 1 --uploads-per-minute 0 || finish
+api POST "$O_URL/api/replays" "$WORK/long-score.bwreplay"
+forged=$(field "$BODY" "j['id']")
+wait_judged "$O_URL" "$forged"
+stop_board O
+case $old_db in
+  sqlite:*)
+    python3 - "${old_db#sqlite:}" <<'PY' || fail "could not make the old SQLite store"
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 made = db.execute("SELECT sql FROM sqlite_master WHERE name = 'games'").fetchone()[0]
@@ -188,14 +191,20 @@ db.executescript("PRAGMA legacy_alter_table=ON; DROP INDEX games_holder; ALTER T
                  "; INSERT INTO games SELECT * FROM games_new; DROP TABLE games_new;")
 db.commit()
 PY
-  DB=sqlite:$WORK/old.sqlite start_board O --listen 127.0.0.1:0 --workers 1 --uploads-per-minute 0 || finish
-  api POST "$O_URL/api/replays" "$FIXTURES/long.bwreplay"
-  [ "$STATUS" = 201 ] || fail "the true copy into an old store: status $STATUS: $BODY"
-  id=$(field "$BODY" "j['id']")
-  wait_judged "$O_URL" "$id"
-  [ "$(field "$BODY" "j['state'], j['listed']")" = "verified True" ] || fail "the true copy into an old store: $BODY"
-  api GET "$O_URL/api/replays/$forged"
-  [ "$(field "$BODY" "j['state'], j['verdict']['verdict'] != 'verified'")" = "refused True" ] || fail "the old store's forged copy: $BODY"
-  stop_board O
-fi
+    ;;
+  *)
+    psql -q -v ON_ERROR_STOP=1 "$old_db" \
+      -c "DROP INDEX games_holder; ALTER TABLE games ADD CONSTRAINT games_identity_key UNIQUE (identity)" ||
+      fail "could not make the old PostgreSQL store"
+    ;;
+esac
+DB=$old_db start_board O --listen 127.0.0.1:0 --workers 1 --uploads-per-minute 0 || finish
+api POST "$O_URL/api/replays" "$FIXTURES/long.bwreplay"
+[ "$STATUS" = 201 ] || fail "the true copy into an old store: status $STATUS: $BODY"
+id=$(field "$BODY" "j['id']")
+wait_judged "$O_URL" "$id"
+[ "$(field "$BODY" "j['state'], j['listed']")" = "verified True" ] || fail "the true copy into an old store: $BODY"
+api GET "$O_URL/api/replays/$forged"
+[ "$(field "$BODY" "j['state'], j['verdict']['verdict'] != 'verified'")" = "refused True" ] || fail "the old store's forged copy: $BODY"
+stop_board O
 finish
