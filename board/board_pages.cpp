@@ -118,6 +118,10 @@ std::string GamePage(const StoredGame& g, bool watch) {
   const std::string verdict = g.Verdicts.empty() ? "" : g.Verdicts.back().Verdict;
   std::string words = g.Verdicts.empty() ? "waiting for its verdict" : VerdictWords(verdict);
   if (!g.Removed.empty()) words = "taken off the board: " + g.Removed;
+  const std::string holder = std::to_string(g.HeldBy);
+  if (g.HeldBy && g.State == "refused" && words.rfind("verified", 0) == 0)
+    words = "verified, but another copy of this game holds its place on the board (game " + holder +
+            "): this copy is not on the table";
   const bool good = g.State == "verified" && g.Removed.empty();
   b += std::string("<p id=\"verdict\" class=\"") +
        (good                   ? "verified"
@@ -125,6 +129,9 @@ std::string GamePage(const StoredGame& g, bool watch) {
                                : "") +
        "\">" + EscapeHtml(words) + "</p>\n";
   if (!g.Removed.empty() && !verdict.empty()) b += "<p>Its verdict: " + EscapeHtml(VerdictWords(verdict)) + "</p>\n";
+  if (g.HeldBy)
+    b += "<p id=\"held\">The same game is on the board as <a href=\"/game/" + holder + "\">game " + holder +
+         "</a>.</p>\n";
   if (watch) b += "<a class=\"button\" id=\"watch\" href=\"/play/?watch-url=/api/replays/" + id + "/file\">Watch</a>";
   b += "<a class=\"button\" id=\"download\" href=\"/api/replays/" + id + "/file\" download=\"blockwell-" + id +
        ".bwreplay\">Download the replay</a>\n";

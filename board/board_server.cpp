@@ -102,6 +102,7 @@ json GameJson(const StoredGame& g) {
     a["earlier"] = earlier;
   }
   if (!g.Removed.empty()) a["reason"] = g.Removed;
+  if (g.HeldBy) a["already"] = "already on the board as " + std::to_string(g.HeldBy);
   return a;
 }
 

@@ -8,14 +8,22 @@
 #include <soci/postgresql/soci-postgresql.h>
 #include <soci/soci.h>
 #include <soci/sqlite3/soci-sqlite3.h>
+#include <sqlite3.h>
 
 namespace {
+
+// A game is held by at most one copy, the one pending or verified; a copy
+// refused (a forged footer or checkpoint, say) holds nothing, so it can
+// never keep the true copy off the board. The store itself keeps it, for
+// every writer on every machine.
+const char HolderIndex[] =
+    "CREATE UNIQUE INDEX IF NOT EXISTS games_holder ON games (identity) WHERE state <> 'refused'";
 
 const char* const SqliteSchema[] = {
     "PRAGMA journal_mode=WAL",
     "CREATE TABLE IF NOT EXISTS games ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " identity TEXT NOT NULL UNIQUE,"
+    " identity TEXT NOT NULL,"
     " replay TEXT NOT NULL,"
     " size INTEGER NOT NULL,"
     " sent_name TEXT NOT NULL DEFAULT '',"
@@ -39,6 +47,7 @@ const char* const SqliteSchema[] = {
     " judged_at BIGINT NOT NULL,"
     " milliseconds BIGINT NOT NULL,"
     " verdict TEXT NOT NULL)",
+    HolderIndex,
     "CREATE INDEX IF NOT EXISTS games_table ON games (listed, score DESC, id)",
     "CREATE INDEX IF NOT EXISTS games_queue ON games (state, id)",
     "CREATE INDEX IF NOT EXISTS verdicts_game ON verdicts (game_id)",
@@ -47,7 +56,7 @@ const char* const SqliteSchema[] = {
 const char* const PostgresSchema[] = {
     "CREATE TABLE IF NOT EXISTS games ("
     " id BIGSERIAL PRIMARY KEY,"
-    " identity TEXT NOT NULL UNIQUE,"
+    " identity TEXT NOT NULL,"
     " replay TEXT NOT NULL,"
     " size INTEGER NOT NULL,"
     " sent_name TEXT NOT NULL DEFAULT '',"
@@ -71,10 +80,19 @@ const char* const PostgresSchema[] = {
     " judged_at BIGINT NOT NULL,"
     " milliseconds BIGINT NOT NULL,"
     " verdict TEXT NOT NULL)",
+    HolderIndex,
     "CREATE INDEX IF NOT EXISTS games_table ON games (listed, score DESC, id)",
     "CREATE INDEX IF NOT EXISTS games_queue ON games (state, id)",
     "CREATE INDEX IF NOT EXISTS verdicts_game ON verdicts (game_id)",
 };
+
+// Two writers meeting at the holder's index: one of them is told so.
+bool IsUniqueViolation(const soci::soci_error& e) {
+  if (const auto* pg = dynamic_cast<const soci::postgresql_soci_error*>(&e)) return pg->sqlstate() == "23505";
+  if (const auto* lite = dynamic_cast<const soci::sqlite3_soci_error*>(&e))
+    return (lite->result() & 0xff) == SQLITE_CONSTRAINT;
+  return false;
+}
 
 std::string SqliteConnect(const std::string& file) {
   // SOCI's own parameter string: a file name with a space or a quote in it
@@ -104,6 +122,27 @@ class Writing {
   soci::session& Sql;
   bool Open = true;
 };
+
+// A store made when every copy held its game has UNIQUE on the identity
+// in the table's own definition, which SQLite cannot drop: the table is
+// made again without it, its rows as they were, in one transaction (its
+// indexes are made again after).
+void SqliteLetRefusedCopiesGo(soci::session& sql) {
+  const std::string old = "identity TEXT NOT NULL UNIQUE", table = "games (";
+  Writing t(sql, false);
+  std::string made;
+  sql << "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'games'", soci::into(made);
+  const size_t unique = made.find(old), name = made.find(table);
+  if (!sql.got_data() || unique == std::string::npos || name == std::string::npos || name > unique) return;
+  std::string again = made;
+  again.replace(unique, old.size(), "identity TEXT NOT NULL");
+  again.replace(name, table.size(), "games_again (");
+  sql << again;
+  sql << "INSERT INTO games_again SELECT * FROM games";
+  sql << "DROP TABLE games";
+  sql << "ALTER TABLE games_again RENAME TO games";
+  t.Commit();
+}
 
 // SOCI's PostgreSQL back end reads key=value pairs split at spaces (it
 // takes options of its own out of them), not libpq's URIs: the string is
@@ -153,8 +192,16 @@ BoardStore::BoardStore(const StoreTarget& target, size_t sessions)
     sql << "SET LOCAL client_min_messages = warning";
     sql << "SELECT pg_advisory_xact_lock(3817)";
     for (const char* s : PostgresSchema) sql << s;
+    // A store made when every copy held its game has the identity UNIQUE
+    // over every copy. Asked first: ALTER TABLE would lock the whole table
+    // against every reader at each start.
+    long long old = 0;
+    sql << "SELECT COUNT(*) FROM pg_constraint WHERE conname = 'games_identity_key' AND conrelid = 'games'::regclass",
+        soci::into(old);
+    if (old) sql << "ALTER TABLE games DROP CONSTRAINT games_identity_key";
     t.Commit();
   } else {
+    SqliteLetRefusedCopiesGo(sql);
     for (const char* s : SqliteSchema) sql << s;
   }
 }
@@ -171,29 +218,40 @@ BoardStore::Added BoardStore::Add(const std::string& identity, const std::string
   soci::session sql(*Pool);
   Added added;
   const int size = int(replayBytes.size());
-  sql << "INSERT INTO games (identity, replay, size, sent_name, name, sent_at, sender) "
-         "VALUES (:identity, :replay, :size, :sent_name, :name, :sent_at, :sender) "
-         "ON CONFLICT (identity) DO NOTHING RETURNING id",
-      soci::use(identity), soci::use(replayBytes), soci::use(size), soci::use(sentName), soci::use(sentName),
-      soci::use(now), soci::use(sender), soci::into(added.Id);
-  if (sql.got_data()) {
-    added.Fresh = true;
-    return added;
+  // The copy holding the game can be refused between the two statements
+  // (by a worker elsewhere): then this copy is stored after all.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    sql << "INSERT INTO games (identity, replay, size, sent_name, name, sent_at, sender) "
+           "VALUES (:identity, :replay, :size, :sent_name, :name, :sent_at, :sender) "
+           "ON CONFLICT (identity) WHERE state <> 'refused' DO NOTHING RETURNING id",
+        soci::use(identity), soci::use(replayBytes), soci::use(size), soci::use(sentName), soci::use(sentName),
+        soci::use(now), soci::use(sender), soci::into(added.Id);
+    if (sql.got_data()) {
+      added.Fresh = true;
+      return added;
+    }
+    sql << "SELECT id FROM games WHERE identity = :identity AND state <> 'refused'", soci::use(identity),
+        soci::into(added.Id);
+    if (sql.got_data()) return added;
   }
-  sql << "SELECT id FROM games WHERE identity = :identity", soci::use(identity), soci::into(added.Id);
-  if (!sql.got_data()) throw std::runtime_error("a game neither stored nor found");
-  return added;
+  throw std::runtime_error("a game neither stored nor found");
 }
 
 std::optional<StoredGame> BoardStore::Find(long long id) {
   soci::session sql(*Pool);
   StoredGame g;
   int listed = 0;
-  sql << "SELECT id, state, listed, name, sent_name, sent_at, removed FROM games WHERE id = :id", soci::use(id),
-      soci::into(g.Id), soci::into(g.State), soci::into(listed), soci::into(g.Name), soci::into(g.SentName),
-      soci::into(g.SentAt), soci::into(g.Removed);
+  std::string identity;
+  sql << "SELECT id, state, listed, name, sent_name, sent_at, removed, identity FROM games WHERE id = :id",
+      soci::use(id), soci::into(g.Id), soci::into(g.State), soci::into(listed), soci::into(g.Name),
+      soci::into(g.SentName), soci::into(g.SentAt), soci::into(g.Removed), soci::into(identity);
   if (!sql.got_data()) return std::nullopt;
   g.Listed = listed != 0;
+  if (g.State == "refused") {
+    sql << "SELECT id FROM games WHERE identity = :identity AND state <> 'refused'", soci::use(identity),
+        soci::into(g.HeldBy);
+    if (!sql.got_data()) g.HeldBy = 0;
+  }
   PastVerdict v;
   soci::statement st = (sql.prepare << "SELECT judged_at, milliseconds, verdict FROM verdicts WHERE game_id = :id "
                                        "ORDER BY id",
@@ -268,12 +326,24 @@ std::optional<BoardStore::Claimed> BoardStore::Claim(long long now, long long le
 }
 
 bool BoardStore::Judge(long long id, const Judgement& j, long long now) {
+  // With PostgreSQL a copy can be sent while reverify finds another copy
+  // of its game verified: the one that loses at the holder's index is
+  // judged again, and then sees the other.
+  for (int attempt = 1;; ++attempt) try {
+      return JudgeOnce(id, j, now);
+    } catch (const soci::soci_error& e) {
+      if (attempt >= 3 || !IsUniqueViolation(e)) throw;
+    }
+}
+
+bool BoardStore::JudgeOnce(long long id, const Judgement& j, long long now) {
   const auto writer = Writer();
   soci::session sql(*Pool);
   Writing t(sql, Postgres);
-  std::string removed, state, sentName;
-  sql << "SELECT removed, state, sent_name FROM games WHERE id = :id" + std::string(Postgres ? " FOR UPDATE" : ""),
-      soci::use(id), soci::into(removed), soci::into(state), soci::into(sentName);
+  std::string removed, state, sentName, identity;
+  sql << "SELECT removed, state, sent_name, identity FROM games WHERE id = :id" +
+             std::string(Postgres ? " FOR UPDATE" : ""),
+      soci::use(id), soci::into(removed), soci::into(state), soci::into(sentName), soci::into(identity);
   if (!sql.got_data()) return false;
   std::string last;
   sql << "SELECT verdict FROM verdicts WHERE game_id = :id ORDER BY id DESC LIMIT 1", soci::use(id), soci::into(last);
@@ -288,20 +358,33 @@ bool BoardStore::Judge(long long id, const Judgement& j, long long now) {
     b.erase("file");
     return a == b;
   };
-  if (judgedBefore && (state == "verified" || state == "refused") && same()) {
+  const bool sameVerdict = judgedBefore && (state == "verified" || state == "refused") && same();
+  // A copy found good while another copy of its game holds it (a copy that
+  // was refused, played again by reverify) stays refused and off the table.
+  bool held = false;
+  if (j.Word == "verified") {
+    long long holder = 0;
+    sql << "SELECT id FROM games WHERE identity = :identity AND state <> 'refused' AND id <> :id", soci::use(identity),
+        soci::use(id), soci::into(holder);
+    held = sql.got_data();
+  }
+  const std::string newState = j.Word == "verified" && !held ? "verified" : "refused";
+  // The same verdict again moves nothing, unless the copy that held its
+  // game has left it since.
+  if (sameVerdict && newState == state) {
     t.Commit();
     return false;
   }
-  const std::string newState = j.Word == "verified" ? "verified" : "refused";
-  const int listed = j.Word == "verified" && j.Finished && removed.empty() ? 1 : 0;
+  const int listed = newState == "verified" && j.Finished && removed.empty() ? 1 : 0;
   // Names are not proved: the footer's, else the sender's.
   const std::string name = j.Name.empty() ? sentName : j.Name;
   sql << "UPDATE games SET state = :state, listed = :listed, name = :name, score = :score, lines = :lines, "
          "level = :level, time = :time, date = :date, build = :build, lease_until = 0 WHERE id = :id",
       soci::use(newState), soci::use(listed), soci::use(name), soci::use(j.Score), soci::use(j.Lines),
       soci::use(j.Level), soci::use(j.Time), soci::use(j.Date), soci::use(j.Build), soci::use(id);
-  sql << "INSERT INTO verdicts (game_id, judged_at, milliseconds, verdict) VALUES (:id, :now, :ms, :verdict)",
-      soci::use(id), soci::use(now), soci::use(j.Milliseconds), soci::use(j.Verdict);
+  if (!sameVerdict)
+    sql << "INSERT INTO verdicts (game_id, judged_at, milliseconds, verdict) VALUES (:id, :now, :ms, :verdict)",
+        soci::use(id), soci::use(now), soci::use(j.Milliseconds), soci::use(j.Verdict);
   t.Commit();
   return judgedBefore;
 }

@@ -29,6 +29,7 @@ struct StoredGame {
   std::string SentName;  // what the sender gave, if anything
   long long SentAt = 0;
   std::string Removed;                // why it was taken off; "" while it is not
+  long long HeldBy = 0;               // for a refused copy: the copy holding its game, if any
   std::vector<PastVerdict> Verdicts;  // oldest first; the last is its verdict
 };
 
@@ -66,6 +67,8 @@ class BoardStore {
     long long Id = 0;
     bool Fresh = false;  // false: the same game was sent before
   };
+  // A game already held by a copy pending or verified is not stored again;
+  // a copy that was refused holds nothing.
   Added Add(const std::string& identity, const std::string& replayBytes, const std::string& sentName,
             const std::string& sender, long long now);
   std::optional<StoredGame> Find(long long id);
@@ -84,8 +87,9 @@ class BoardStore {
   };
   std::optional<Claimed> Claim(long long now, long long leaseUntil);
   // The verdict filed and the game listed or not. For a game already judged
-  // (reverify) it returns whether the verdict moved; a verdict that did not
-  // move is not filed again.
+  // (reverify) it returns whether the verdict or its state moved; a verdict
+  // that did not move is not filed again. A copy verified while another copy
+  // of its game holds it stays refused.
   bool Judge(long long id, const Judgement& j, long long now);
   // A claim given back: the board could not judge the game this time.
   void Release(long long id);
@@ -98,6 +102,7 @@ class BoardStore {
   // here rather than in SQLite's busy waits, whose sleeps make the slowest
   // answers slow. (Other processes on the same file still wait there.)
   std::unique_lock<std::mutex> Writer();
+  bool JudgeOnce(long long id, const Judgement& j, long long now);
   std::mutex WriteLock;
   bool Postgres;
   std::unique_ptr<soci::connection_pool> Pool;

@@ -139,6 +139,8 @@ long long Reverify(BoardStore& store, const BoardOptions& o) {
       std::printf("game %lld: %s%s -> %s%s\n  was %s\n  now %s\n", id, before->State.c_str(),
                   before->Listed ? " (listed)" : "", after ? after->State.c_str() : "?",
                   after && after->Listed ? " (listed)" : "", was.c_str(), j.Verdict.c_str());
+      if (after && after->HeldBy && j.Word == "verified")
+        std::printf("  off the table: the same game is on the board as game %lld\n", after->HeldBy);
     }
   };
   std::vector<std::thread> threads;

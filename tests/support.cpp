@@ -75,3 +75,13 @@ void LoadedReplay::Write(const std::string& path) const {
   EXPECT_FALSE(out.empty()) << path;
   WriteFileBytes(path, out);
 }
+
+void QueueNamedKeys(const std::vector<std::string>& keys) {
+  int64_t at = HeadlessNow();
+  for (const std::string& k : keys) {
+    uint8_t ascii = 0, scan = 0;
+    ASSERT_TRUE(HeadlessKeyByName(k, ascii, scan)) << k;
+    at += 100000;
+    HeadlessQueueKey(at, ascii, scan);
+  }
+}

@@ -20,6 +20,10 @@ class GameTest : public ::testing::Test {
   }
 };
 
+// Queues the keys of the script language's names ("Enter", "Left", "a")
+// 100 ms apart, from 100 ms after now.
+void QueueNamedKeys(const std::vector<std::string>& keys);
+
 // Counts the pixels of a colour in a rectangle (inclusive).
 inline int CountColour(int x1, int y1, int x2, int y2, uint8_t colour) {
   int n = 0;

@@ -30,17 +30,6 @@ Bytes Entry(const Bytes& file, int i) { return Bytes(file.begin() + (i - 1) * Re
 
 std::string NameOf(const Bytes& record) { return std::string(record.begin() + 1, record.begin() + 8); }
 
-// Queues named keys 100 ms apart, from 100 ms after now.
-void QueueKeys(const Keys& keys) {
-  int64_t at = HeadlessNow();
-  for (const std::string& k : keys) {
-    uint8_t ascii = 0, scan = 0;
-    ASSERT_TRUE(HeadlessKeyByName(k, ascii, scan)) << k;
-    at += 100000;
-    HeadlessQueueKey(at, ascii, scan);
-  }
-}
-
 std::vector<std::string> FilesIn(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
@@ -96,7 +85,7 @@ class HighScoreTest : public GameTest {
     WriteFileBytes("his.dat", table);
     LoadHighScores();
     Score = score;
-    QueueKeys(keys);
+    QueueNamedKeys(keys);
     EnterHighScore();
     return ReadFileBytes("his.dat");
   }
@@ -235,7 +224,7 @@ TEST_F(HighScoreTest, SavesLeaveOnlyTheTableBehind) {
   EXPECT_FALSE(RecordFileIsOpen(HighScoreFile)) << "closed after the save";
   // The next game creates the file anew.
   Score = 9;
-  QueueKeys({"b", "Enter", "Space"});
+  QueueNamedKeys({"b", "Enter", "Space"});
   EnterHighScore();
   Bytes saved = ReadFileBytes("his.dat");
   EXPECT_EQ(NameOf(Entry(saved, 1)), "B]]]]]]");
@@ -247,7 +236,7 @@ TEST_F(HighScoreTest, TheTableIsOnDiskWhileItIsShown) {
   WriteFileBytes("his.dat", BlankHighScoreFile());
   LoadHighScores();
   Score = 12;
-  QueueKeys({"q", "Enter"});  // nothing left to leave the table with
+  QueueNamedKeys({"q", "Enter"});  // nothing left to leave the table with
   EXPECT_THROW(EnterHighScore(), ScriptEnded);
   EXPECT_EQ(NameOf(Entry(ReadFileBytes("his.dat"), 1)), "Q]]]]]]");
   EXPECT_EQ(FilesIn(dir_.Path()), std::vector<std::string>{"his.dat"});
@@ -256,7 +245,7 @@ TEST_F(HighScoreTest, TheTableIsOnDiskWhileItIsShown) {
 TEST_F(HighScoreTest, LeavingTheTableTakesOneCodeOnly) {
   WriteFileBytes("his.dat", BlankHighScoreFile());
   LoadHighScores();
-  QueueKeys({"Up"});
+  QueueNamedKeys({"Up"});
   EnterHighScore();
   EXPECT_EQ(LastKey, 0);
   ASSERT_TRUE(KeyWaiting());
@@ -282,7 +271,7 @@ TEST_F(HighScoreTest, TheNameIsDrawnAsTyped) {
     Score = 1;
     TextCursor.Colour = 9;  // left by the game screen
     for (int i = 0; i < ScreenBytes; ++i) Framebuffer[i] = 33;
-    QueueKeys(c.keys);  // stops in the middle of the entry
+    QueueNamedKeys(c.keys);  // stops in the middle of the entry
     EXPECT_THROW(EnterHighScore(), ScriptEnded);
     std::vector<uint8_t> expected(ScreenBytes, 0);
     RenderText(expected, 80, 60, 9, "ENTER]YOUR]NAME");
@@ -461,7 +450,7 @@ TEST_F(HighScoreTest, AFailedSaveEndsWithItsErrorAndKeepsTheOldTable) {
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(252);
       LoadHighScores();
       Score = 5000;
-      QueueKeys({"a", "Enter", "Space"});
+      QueueNamedKeys({"a", "Enter", "Space"});
       EnterHighScore();
     });
     EXPECT_EQ(code, 101);

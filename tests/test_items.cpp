@@ -21,11 +21,8 @@ class SpecialsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    SetUpLevelZeroGame();
-    SetUpWallsAndFloor();
-    BuildCurrentTile();
+    SetUpLevelZeroWell();
     FallingPiece = {KindT, 1, 50, 0};
-    TextCursor = {0, 0, 9};
   }
 };
 

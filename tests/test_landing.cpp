@@ -19,12 +19,6 @@ class LandingTest : public GameTest {
     TextCursor.Colour = 9;
   }
 
-  void Place(int16_t kind, int16_t rotation, int16_t x, int16_t y) {
-    FallingPiece = {kind, rotation, x, y};
-    LoadPieceOffsets();
-    DrawPiece();
-  }
-
   // One fall as the game loop makes it.
   void Fall() {
     ErasePiece();
@@ -43,7 +37,7 @@ class LandingTest : public GameTest {
 }  // namespace
 
 TEST_F(LandingTest, PieceFallsUntilACellBelowIsOccupiedThenSettlesAndTheNextEnters) {
-  Place(KindL, 1, 20, 120);  // blocks in column 3 rows 12..14 and (4, 14)
+  PlacePiece(KindL, 1, 20, 120);  // blocks in column 3 rows 12..14 and (4, 14)
   Playfield[4][17] = 1;
   RedrawWell();
   NextPiece = KindT;
@@ -86,7 +80,7 @@ TEST_F(LandingTest, CounterOfTheKindIsDrawnInItsFieldAndBombsAreNotCounted) {
   const int16_t sequence[] = {KindS, KindBomb, KindSquare};
   for (int16_t kind : sequence) {
     NextPiece = kind;
-    Place(KindSquare, 1, 0, 170);
+    PlacePiece(KindSquare, 1, 0, 170);
     Fall();
     std::memset(Playfield, 0, sizeof Playfield);
     BuildWallsAndFloor();
@@ -123,7 +117,7 @@ TEST_F(LandingTest, BombDestroysTheBlockUnderItButNotTheFloor) {
     TileStyle = BombTile;
     BuildCurrentTile();
     RedrawWell();
-    Place(KindBomb, 1, 50, c.Y);
+    PlacePiece(KindBomb, 1, 50, c.Y);
     NextPiece = KindJ;
     Fall();
     EXPECT_EQ(Landed, 1) << c.What;
@@ -146,7 +140,7 @@ TEST_F(LandingTest, BombFromTheNextBoxTakesTheBombPictureUntilItLands) {
   BlockStyle = 5;
   TileStyle = 5;
   NextPiece = KindBomb;
-  Place(KindS, 1, 0, 160);
+  PlacePiece(KindS, 1, 0, 160);
   Fall();
   EXPECT_EQ(FallingPiece.Kind, KindBomb);
   EXPECT_EQ(TileStyle, BombTile);
@@ -180,7 +174,7 @@ TEST_F(LandingTest, PieceWhoseEntryCellsAreFreeEntersAboveTheStack) {
   // The square enters at (6, 0), (6, 1), (7, 0), (7, 1); row 2 is full there.
   Playfield[6][2] = Playfield[7][2] = 1;
   NextPiece = KindSquare;
-  Place(KindT, 1, 0, 170);
+  PlacePiece(KindT, 1, 0, 170);
   int64_t before = HeadlessNow();
   Fall();
   EXPECT_EQ(GameOver, 0);
@@ -213,7 +207,7 @@ TEST_F(LandingTest, TopOutFillsOncePerOccupiedEntryCellAndLosesOnce) {
     NextPiece = KindSquare;
     for (int r = 1; r <= 10; ++r)
       for (int u = 1; u <= 10; ++u) CurrentTile[r][u] = uint8_t(100 + 10 * r + u);
-    Place(KindT, 1, 0, 170);
+    PlacePiece(KindT, 1, 0, 170);
     int64_t before = HeadlessNow();
     Fall();
     EXPECT_EQ(HeadlessNow() - before, c.ExpectedMs * 1000) << c.What;

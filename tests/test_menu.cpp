@@ -76,19 +76,9 @@ class MenuTest : public GameTest {
     LastKey = 0;
   }
 
-  void QueueKeys(const Keys& keys) {
-    int64_t at = HeadlessNow();
-    for (const std::string& k : keys) {
-      uint8_t ascii = 0, scan = 0;
-      ASSERT_TRUE(HeadlessKeyByName(k, ascii, scan)) << k;
-      at += 100000;
-      HeadlessQueueKey(at, ascii, scan);
-    }
-  }
-
   // True when the menu returned (START); false when the keys ran out in it.
   bool RunMenu(const Keys& keys) {
-    QueueKeys(keys);
+    QueueNamedKeys(keys);
     try {
       RunOptionsMenu();
       return true;
@@ -378,7 +368,7 @@ TEST_F(MenuTest, ExitEndsTheProgramWithOne) {
     HeadlessSetLimit(60000);
     QuitRequested = 0;
     int code = -1;
-    QueueKeys({"Up", key});
+    QueueNamedKeys({"Up", key});
     try {
       RunOptionsMenu();
     } catch (const ProgramEnded& e) {
@@ -415,7 +405,7 @@ TEST_F(MenuTest, TheChoicesLeftAreTakenBackAtTheNextStart) {
 
   // EXIT keeps them too.
   QuitRequested = 0;
-  QueueKeys({"Down", "Left", "Up", "Up", "Enter"});
+  QueueNamedKeys({"Down", "Left", "Up", "Up", "Enter"});
   EXPECT_THROW(RunOptionsMenu(), ProgramEnded);
   EXPECT_NE(kept().find("block_style = 11\n"), std::string::npos) << kept();
 

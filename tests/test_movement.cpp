@@ -16,12 +16,6 @@ class MovementTest : public GameTest {
     BuildWallsAndFloor();
   }
 
-  void Place(int16_t kind, int16_t rotation, int16_t x, int16_t y) {
-    FallingPiece = {kind, rotation, x, y};
-    LoadPieceOffsets();
-    DrawPiece();
-  }
-
   // As the game loop does it: erased before the command, drawn after.
   void Left() {
     ErasePiece();
@@ -62,7 +56,7 @@ int MaxDx(int16_t kind, int16_t rotation) {
 TEST_F(MovementTest, EveryShapeStopsAtBothWalls) {
   for (int16_t k = 0; k <= 7; ++k)
     for (int16_t rot = 1; rot <= 4; ++rot) {
-      Place(k, rot, 40, 80);
+      PlacePiece(k, rot, 40, 80);
       for (int i = 0; i < 12; ++i) Left();
       // Its leftmost block in column 1; the bar upright reaches X = -10.
       EXPECT_EQ(FallingPiece.X, -10 * MinDx(k, rot)) << "kind " << k << " rotation " << rot;
@@ -76,7 +70,7 @@ TEST_F(MovementTest, EveryShapeStopsAtBothWalls) {
 
 TEST_F(MovementTest, SidewaysMovesStopAtWhatTheScreenShowsNotAtTheWell) {
   // The bar upright: column 3, rows 5..8.
-  Place(KindBar, 1, 10, 50);
+  PlacePiece(KindBar, 1, 10, 50);
   // A square painted beside its lowest block, with no well cell behind it.
   PaintSquare(4, 8, 60);
   Right();
@@ -103,7 +97,7 @@ TEST_F(MovementTest, BlockWhoseTestPixelHasWrappedToBlackDoesNotStopAMove) {
   Playfield[5][8] = 1;
   RedrawWell();
   EXPECT_EQ(Pixel(10 * 5 + 93, 10 * 8 + 3), 0);
-  Place(KindBar, 1, 10, 50);
+  PlacePiece(KindBar, 1, 10, 50);
   Right();
   EXPECT_EQ(FallingPiece.X, 20);
 }
@@ -141,7 +135,7 @@ TEST_F(MovementTest, TurnsTestTheCellBelowEachNewBlock) {
     BuildWallsAndFloor();
     for (auto [col, row] : c.Settled) Playfield[col][row] = 1;
     RedrawWell();
-    Place(c.Kind, c.Rotation, c.X, c.Y);
+    PlacePiece(c.Kind, c.Rotation, c.X, c.Y);
     Turn(c.D);
     EXPECT_EQ(FallingPiece.Rotation, c.Expected) << c.What;
     EXPECT_EQ(FallingPiece.X, c.X) << c.What;
@@ -157,7 +151,7 @@ TEST_F(MovementTest, TurnsTestTheCellBelowEachNewBlock) {
 TEST_F(MovementTest, TurnThroughASettledBlockLeavesItsSquareBlackUntilRepainted) {
   Playfield[5][7] = 1;
   PaintSquare(5, 7, 60);
-  Place(KindT, 2, 40, 60);
+  PlacePiece(KindT, 2, 40, 60);
   Turn(+1);
   ASSERT_EQ(FallingPiece.Rotation, 3);
   ErasePiece();  // the T moves on: the block it covered is gone from the screen

@@ -203,30 +203,12 @@ TEST(ReplayFileTest, EveryFieldComesBackAsItWentIn) {
   Arrays out;
   char why[96];
   ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), out.R, why, sizeof why), ReplayRead::Ok) << why;
-  EXPECT_EQ(std::memcmp(&out.R.Start, &in.R.Start, sizeof in.R.Start), 0);
+  EXPECT_TRUE(out.R.Start == in.R.Start);
   EXPECT_EQ(out.R.EndPass, in.R.EndPass);
   ASSERT_EQ(out.R.EventCount, in.R.EventCount);
-  for (uint32_t i = 0; i < in.R.EventCount; ++i) {
-    const InputEvent &a = in.R.Events[i], &b = out.R.Events[i];
-    EXPECT_EQ(b.Pass, a.Pass) << i;
-    EXPECT_EQ(b.Kind, a.Kind) << i;
-    EXPECT_EQ(b.Code, a.Code) << i;
-    EXPECT_EQ(b.HeldMs, a.HeldMs) << i;
-    EXPECT_EQ(std::memcmp(&b.Clock, &a.Clock, sizeof a.Clock), 0) << i;
-  }
+  for (uint32_t i = 0; i < in.R.EventCount; ++i) EXPECT_TRUE(out.R.Events[i] == in.R.Events[i]) << i;
   ASSERT_EQ(out.R.CheckpointCount, in.R.CheckpointCount);
-  for (uint32_t i = 0; i < in.R.CheckpointCount; ++i) {
-    const ReplayCheckpoint &a = in.R.Checkpoints[i], &b = out.R.Checkpoints[i];
-    EXPECT_EQ(b.Tick, a.Tick) << i;
-    EXPECT_EQ(b.Score, a.Score) << i;
-    EXPECT_EQ(b.Lines, a.Lines) << i;
-    EXPECT_EQ(b.Level, a.Level) << i;
-    EXPECT_EQ(b.LevelMinutes, a.LevelMinutes) << i;
-    EXPECT_EQ(b.Special, a.Special) << i;
-    EXPECT_EQ(b.Countdown, a.Countdown) << i;
-    EXPECT_EQ(b.WellHash, a.WellHash) << i;
-    EXPECT_EQ(b.PictureHash, a.PictureHash) << i;
-  }
+  for (uint32_t i = 0; i < in.R.CheckpointCount; ++i) EXPECT_TRUE(out.R.Checkpoints[i] == in.R.Checkpoints[i]) << i;
   EXPECT_TRUE(out.R.Footer.Finished);
   EXPECT_EQ(out.R.Footer.Score, 123456);
   EXPECT_EQ(out.R.Footer.Minutes, 61);

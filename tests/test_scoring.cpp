@@ -20,10 +20,7 @@ class ScoringTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    SetUpLevelZeroGame();
-    SetUpWallsAndFloor();
-    BuildCurrentTile();
-    TextCursor = {0, 0, 9};
+    SetUpLevelZeroWell();
   }
 };
 

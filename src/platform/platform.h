@@ -72,6 +72,7 @@ struct ClockReading {
   uint8_t Minutes;
   uint8_t Seconds;
   uint8_t Hundredths;
+  bool operator==(const ClockReading&) const = default;
 };
 
 void WaitMilliseconds(int ms);
@@ -108,9 +109,10 @@ enum InputKind : uint8_t { InputKey = 1, InputClock = 2, InputHeld = 3 };
 struct InputEvent {
   uint32_t Pass = 0;
   uint8_t Kind = 0;
-  uint8_t Code = 0;      // InputKey: the code GetKey gave
-  ClockReading Clock{};  // InputClock: what ReadClock gave, logged when it changed
-  uint32_t HeldMs = 0;   // InputHeld: how long the game was held, to this pass
+  uint8_t Code = 0;       // InputKey: the code GetKey gave
+  ClockReading Clock{};   // InputClock: what ReadClock gave, logged when it changed
+  uint32_t HeldMs = 0;    // InputHeld: how long the game was held, to this pass
+  bool operator==(const InputEvent&) const = default;
 };
 
 // From now on every answer the game is given is logged, and the passes are

@@ -27,6 +27,7 @@ struct ReplayCheckpoint {
   int16_t PlayMinutes, PlaySeconds, LevelMinutes, LevelSeconds;
   int16_t Special, Countdown;
   uint32_t WellHash, PictureHash;
+  bool operator==(const ReplayCheckpoint&) const = default;
 };
 
 // The footer, in plain text: how the game ended and who played it.

@@ -77,6 +77,7 @@ struct ReplayStart {
 #define REPLAY_START_MEMBER(Name, Type, ...) Type Name;
   REPLAY_START_FIELDS(REPLAY_START_MEMBER)
 #undef REPLAY_START_MEMBER
+  bool operator==(const ReplayStart&) const = default;
 };
 
 // The number text's characters a game can leave past what the menu writes

@@ -22,7 +22,10 @@ start_board() {
   local var=$1
   shift
   local log="$WORK/$var.log"
-  "$BOARD" "$@" --db "${DB:-$BOARD_DB}" >"$log" 2>"$WORK/$var.err" &
+  # The verifier's folders in WORK: a worker killed halfway leaves its
+  # folder, and WORK goes at the end whatever happened.
+  mkdir -p "$WORK/tmp"
+  TMPDIR=$WORK/tmp "$BOARD" "$@" --db "${DB:-$BOARD_DB}" >"$log" 2>"$WORK/$var.err" &
   local pid=$!
   board_pids+=("$pid")
   eval "${var}_PID=$pid"

@@ -21,7 +21,9 @@ before(async () => {
   work = fs.mkdtempSync(path.join(os.tmpdir(), 'blockwell-board-pages-'));
   board = spawn(path.join(buildDir, 'blockwell-board'),
                 ['--listen', '127.0.0.1:0', '--play', pageDir, '--db', `sqlite:${work}/board.sqlite`, '--workers', '2'],
-                {stdio: ['ignore', 'pipe', 'inherit']});
+                // The verifier's folders in ours: the board is killed at the
+                // end, perhaps with a game half verified.
+                {stdio: ['ignore', 'pipe', 'inherit'], env: {...process.env, TMPDIR: work}});
   url = await new Promise((resolve, reject) => {
     let out = '';
     board.stdout.on('data', (chunk) => {

@@ -30,8 +30,10 @@ set +e
 pg_virtualenv -- bash -c '
   set -e
   # A database for each test, each store new; both forms of --db.
-  for db in api queue kill; do createdb "board_$db"; done
+  for db in api copies copies_old queue kill; do createdb "board_$db"; done
   BOARD_DB="postgresql://$PGUSER@$PGHOST:$PGPORT/board_api" bash tests/board/board_api_test.sh "$BUILD_DIR" .
+  BOARD_DB="postgresql://$PGUSER@$PGHOST:$PGPORT/board_copies" \
+    OLD_BOARD_DB="postgresql://$PGUSER@$PGHOST:$PGPORT/board_copies_old" bash tests/board/board_copies_test.sh "$BUILD_DIR" .
   BOARD_DB="postgresql://$PGUSER@$PGHOST:$PGPORT/board_queue" bash tests/board/board_queue_test.sh "$BUILD_DIR" .
   BOARD_DB="host=$PGHOST port=$PGPORT dbname=board_kill user=$PGUSER" bash tests/board/board_kill_test.sh "$BUILD_DIR" .
 ' >"$log" 2>&1
