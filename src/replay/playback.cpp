@@ -179,8 +179,16 @@ Outcome Play() {
     LastCompared = nullptr;
     PutReplayStart(Played.Start);
     StartPlayback(Played.Events, Played.EventCount, Played.Start.Seed, Played.EndPass);
-    if (seek)
-      SeekPlaybackTo(PassOfTick(SeekReplay(seekTo)));
+    if (seek) {
+      const long tick = SeekReplay(seekTo);
+      SeekPlaybackTo(PassOfTick(tick));
+      // The watcher is told where a seek lands, in the verdicts' own time.
+      if (Watching) {
+        char at[16];
+        TickTime(uint32_t(tick), at, sizeof at);
+        std::fprintf(stderr, "%s: at %s (tick %ld)\n", ShownInVerdict(PlayedName).c_str(), at, tick);
+      }
+    }
     else if (PauseAtTick > 0)
       PausePlaybackAt(PassOfTick(PauseAtTick));
     Playing = true;

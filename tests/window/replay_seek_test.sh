@@ -96,7 +96,11 @@ if [ -n "$WINDOW" ]; then
   GAME_PID=""
   [ "$code" = 0 ] || fail "to its end: exit code $code, not 0"
   [ "$(cat "$WORK/out.log")" = "$want" ] || fail "to its end: '$(cat "$WORK/out.log")', not '$want'"
-  [ -s "$WORK/err.log" ] && fail "to its end: stderr: $(head -3 "$WORK/err.log")"
+  # Where each seek landed, and nothing else, on standard error.
+  grep -qx "$REPLAY: at 10:00 (tick 10910)" "$WORK/err.log" || fail "--at 10:00 not told: $(head -3 "$WORK/err.log")"
+  grep -qx "$REPLAY: at 9:59 (tick 10909)" "$WORK/err.log" || fail "',' not told: $(head -3 "$WORK/err.log")"
+  grep -vqE '^.*: at [0-9]+:[0-9]{2} \(tick [0-9]+\)$' "$WORK/err.log" &&
+    fail "to its end: stderr: $(grep -vE ': at [0-9]+:[0-9]{2} \(tick [0-9]+\)$' "$WORK/err.log" | head -3)"
 else
   fail "to its end: no window"
 fi
