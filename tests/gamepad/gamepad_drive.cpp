@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "game/landing.h"
 #include "platform/platform.h"
 #include "platform/command_line.h"
 #include "platform/sdl/sdl_process.h"
@@ -43,6 +44,17 @@ void Mark(const char* name) {
   std::fprintf(stderr, "drive: %s (%s)\n", what, SDL_GetError());
   std::fflush(stderr);
   std::_Exit(99);
+}
+
+// Waits until the game's own flag reads `value` (the driver shares the
+// game's process), up to a minute: a slow machine or an emulator takes
+// what it takes, and nothing is pressed early.
+void WaitForLanded(int16_t value) {
+  for (int i = 0; i < 60000; ++i) {
+    if (*static_cast<volatile int16_t*>(&Landed) == value) return;
+    Sleep(1);
+  }
+  Fail("the piece never landed");
 }
 
 SDL_Joystick* AttachPad(const char* name) {
@@ -130,11 +142,15 @@ void Drive() {
     for (int i = 0; i < 6; ++i) Press(pad, Buttons.Left, 80);
     Press(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
     Press(pad, SDL_CONTROLLER_BUTTON_B);
-    // Before the next piece is steered it must be there: a slow build on
-    // a busy machine took longer than 0.4 s over the landing, and the
-    // third piece's presses all came before it. After the last one the
-    // picture is taken soon, before the piece after it falls far.
-    Press(pad, Buttons.Drop, piece < 2 ? 1200 : 400);
+    // Before the next piece is steered it must be there: the drop begins
+    // (the game clears the flag), the piece lands and the next one enters
+    // (the game sets it again). After the last one the picture is taken
+    // soon, before the piece after it falls far.
+    SDL_JoystickSetVirtualButton(pad, Buttons.Drop, SDL_PRESSED);
+    WaitForLanded(0);
+    SDL_JoystickSetVirtualButton(pad, Buttons.Drop, SDL_RELEASED);
+    WaitForLanded(1);
+    Sleep(100);
   }
   Mark("steered");
 

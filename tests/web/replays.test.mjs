@@ -255,7 +255,13 @@ test('a game left by a closed tab is kept as far as it was played', async () => 
 
   const next = await openPage(web.browser, web.url, context);
   await next.waitForFunction(() => Module.blockwellStorage && Module.blockwellStorage.replays && Module.blockwellStorage.replays.id);
-  const kept = await storedUnder(next, '/kept/replays/');
+  // The game left is moved among the replays as the page starts, however
+  // long a busy machine takes to get there.
+  let kept = await storedUnder(next, '/kept/replays/');
+  for (let tries = 0; kept.length === 0 && tries < 100; tries++) {
+    await next.waitForTimeout(100);
+    kept = await storedUnder(next, '/kept/replays/');
+  }
   assert.equal(kept.length, 1, 'the game left is kept as a replay');
   assert.deepEqual(await storedUnder(next, '/kept/playing/'), []);
   const name = kept[0].key.slice('/kept/replays/'.length);
