@@ -56,8 +56,12 @@ x_start
 steps=("Page_Up Page_Up Page_Up:4854" "End:$LAST" "Page_Up Page_Up:$((LAST - 364))" "Home period:1"
   "Page_Down Page_Down Page_Down Page_Down:729" "comma comma:727" "Page_Up Page_Up Page_Up Page_Up Page_Up period:1"
   "End Page_Down:$LAST")
-[ ${#EMULATOR[@]} -gt 0 ] && steps=("Page_Up Page_Up Page_Up:4854" "Home period:1")
-for path in software renderer; do
+# Under an emulator each seek plays the replay again many times slower, and
+# the renderer's picture comes slower still: two steps, on the game's own
+# stretch only (the renderer's path is held to the same pictures natively).
+paths=(software renderer)
+[ ${#EMULATOR[@]} -gt 0 ] && steps=("Page_Up Page_Up Page_Up:4854" "Home period:1") && paths=(software)
+for path in "${paths[@]}"; do
   (cd "$WORK/run" && BLOCKWELL_PICTURE=$path SDL_AUDIODRIVER=dummy exec "${EMULATOR[@]}" "$BUILD_DIR/blockwell" --watch \
     --at 5400 "$REPLAY" </dev/null >"$WORK/out.log" 2>"$WORK/err.log") &
   GAME_PID=$!
