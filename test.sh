@@ -53,6 +53,15 @@ for s in "${asked[@]}"; do
   fi
 done
 
+# Every temporary file of the run, the tests' and their tools' (Chromium's
+# profiles, the cluster of pg_virtualenv, a killed test's scratch folder),
+# in one folder of the run's own, gone at its end whatever the end was.
+run_tmp=$(mktemp -d /tmp/blockwell-run-XXXXXX)
+# As open as the system's own, for the tests that run a step as another user.
+chmod 1777 "$run_tmp"
+trap 'rm -rf "$run_tmp"' EXIT
+export TMPDIR=$run_tmp
+
 packages=("${blockwell_packages[@]}")
 for s in "${asked[@]}"; do
   # shellcheck disable=SC2206

@@ -12,5 +12,5 @@ cmake -S . -B build -DBLOCKWELL_BOARD=ON >/dev/null
 cmake --build build -j"$(nproc)" --target blockwell-board blockwell-script endless-mod blank-hisdat icon >/dev/null
 scripts/build-web.sh >/dev/null
 mkdir -p run-board
-echo "The board: http://127.0.0.1:$port/ (the game's page at /play/); Ctrl+C ends it."
+echo "The board: port $port of this machine's loopback address, the game's page under /play/; Ctrl+C ends it."
 exec build/blockwell-board --db sqlite:run-board/board.sqlite --play build-web --listen "127.0.0.1:$port"

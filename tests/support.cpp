@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/wait.h>
@@ -13,16 +14,22 @@
 // The program's way out, handed over as the program's main does.
 static const bool WayOutHandedOver = (SetWayOut(LeaveProgram), true);
 
+std::string ScratchFolderPattern(const char* name) {
+  const char* tmp = std::getenv("TMPDIR");
+  return std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/blockwell-" + name + "-XXXXXX";
+}
+
 TempDir::TempDir() {
-  char pattern[] = "/tmp/blockwell-test-XXXXXX";
-  char* made = mkdtemp(pattern);
-  path_ = made ? made : "/tmp";
+  std::string pattern = ScratchFolderPattern("test");
+  // A folder that cannot be made fails the test; its removal then has
+  // nothing to remove (never the temporary folder itself).
+  if (mkdtemp(pattern.data())) path_ = pattern;
+  else ADD_FAILURE() << "cannot make a folder like " << pattern;
 }
 
 TempDir::~TempDir() {
-  std::string command = "rm -rf '" + path_ + "'";
-  if (std::system(command.c_str()) != 0) {
-  }
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
 CommandResult RunCommand(const std::string& command) {

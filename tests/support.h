@@ -37,6 +37,10 @@ inline bool AllColour(int x1, int y1, int x2, int y2, uint8_t colour) {
   return CountColour(x1, y1, x2, y2, colour) == (x2 - x1 + 1) * (y2 - y1 + 1);
 }
 
+// "TMPDIR/blockwell-NAME-XXXXXX" (/tmp without TMPDIR), for mkdtemp: a run
+// that points TMPDIR into a folder of its own removes whatever a test left.
+std::string ScratchFolderPattern(const char* name);
+
 // A scratch folder of its own for a test, removed at the end.
 class TempDir {
  public:

@@ -11,7 +11,7 @@ NATIVE=$(cd "${1:?native build dir}" && pwd)
 ARM64=$(cd "${2:?arm64 build dir}" && pwd)
 SOURCE_DIR=$(cd "${3:?source dir}" && pwd)
 NAME=arm64_snaps_test
-WORK=$(mktemp -d "/tmp/blockwell-$NAME-XXXXXX")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/blockwell-$NAME-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 EMULATOR=$(sed -n 's/^BLOCKWELL_AARCH64_EMULATOR:[A-Z]*=//p' "$ARM64/CMakeCache.txt")
 [ -x "$EMULATOR" ] || { echo "$NAME: FAIL: $ARM64 names no emulator (qemu-user-static)"; exit 1; }

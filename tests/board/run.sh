@@ -19,13 +19,20 @@ cmake -S . -B "$BUILD_DIR" -DBUILD_TESTING=ON -DBLOCKWELL_WERROR=ON -DBLOCKWELL_
 cmake --build "$BUILD_DIR" -j"$(nproc)" --target blockwell-board board-forge blockwell_board_tests blockwell-script \
   endless-mod blank-hisdat icon >/dev/null
 
+# Everything the tests and their tools make in the temporary folder (a
+# killed worker's verifier folder, Chromium's profile, a test's scratch
+# folder when its own clean-up never ran) goes in one of this run's, gone at
+# its end whatever the end was.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/blockwell-board-run-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch
+
 echo "== the board over SQLite"
 (cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" -R '^(board_|BoardOptions|BoardPages|ReplayIdentity)')
 
 echo "== the board over PostgreSQL"
 # pg_virtualenv makes a cluster as root and drops it at its end, pass or fail.
-log=$(mktemp /tmp/blockwell-board-pg-XXXXXX)
-trap 'rm -f "$log"' EXIT
+log=$scratch/pg.log
 set +e
 pg_virtualenv -- bash -c '
   set -e

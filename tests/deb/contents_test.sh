@@ -10,7 +10,7 @@ DEB=$(readlink -f "${1:?the .deb to check}")
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 
 NAME=deb_contents_test
-WORK=$(mktemp -d "/tmp/blockwell-$NAME-XXXXXX")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/blockwell-$NAME-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 FAILURES=0
 fail() { echo "$NAME: FAIL: $1"; FAILURES=$((FAILURES + 1)); }

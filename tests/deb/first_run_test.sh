@@ -29,7 +29,7 @@ LIT_SHAPE=(-colorspace gray -threshold 4% -morphology Close Disk:8)
 KEEP_PICTURE=${BLOCKWELL_DEB_PICTURE:-}
 
 NAME=deb_first_run_test
-WORK=$(mktemp -d "/tmp/blockwell-$NAME-XXXXXX")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/blockwell-$NAME-XXXXXX")
 source "$SOURCE_DIR/tests/lib/xserver.sh"
 # The shared clean-up stops at its first failed kill under -e, which would
 # leave the X server running; it is written for scripts without -e.

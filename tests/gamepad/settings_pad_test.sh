@@ -10,7 +10,7 @@
 # Usage: bash settings_pad_test.sh BUILD_DIR SOURCE_DIR
 set -u
 # A folder of its own: the game keeps its state beside the file.
-FOLDER=$(mktemp -d /tmp/blockwell-settings_pad_test-XXXXXX)
+FOLDER=$(mktemp -d "${TMPDIR:-/tmp}/blockwell-settings_pad_test-XXXXXX")
 trap 'rm -rf "$FOLDER"' EXIT
 SETTINGS="$FOLDER/pad.ini"
 cat >"$SETTINGS" <<'EOF_INI'

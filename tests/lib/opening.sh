@@ -15,7 +15,7 @@ BUILD_DIR=$(cd "${1:?build dir}" && pwd)
 SOURCE_DIR=$(cd "${2:-$(dirname "${BASH_SOURCE[0]}")/../..}" && pwd)
 NAME=${NAME:-$(basename "$0" .sh)}
 source "$(dirname "${BASH_SOURCE[0]}")/emulator.sh"
-WORK=$(mktemp -d "/tmp/blockwell-$NAME-XXXXXX")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/blockwell-$NAME-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 # The game's settings and what it remembers go to the test's own folder,
 # never to the settings of whoever runs the tests: each game starts as a

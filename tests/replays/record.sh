@@ -12,7 +12,7 @@ NAME=${2:?name}
 shift 2
 HERE=$(cd "$(dirname "$0")" && pwd)
 FIXTURES=$HERE/../fixtures/replays
-WORK=$(mktemp -d "/tmp/blockwell-record-$NAME-XXXXXX")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/blockwell-record-$NAME-XXXXXX")
 cleanup() {
   [ -n "${GAME:-}" ] && kill -KILL "$GAME" 2>/dev/null
   [ -n "${WM:-}" ] && kill "$WM" 2>/dev/null

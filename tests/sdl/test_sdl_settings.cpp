@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,11 +21,15 @@ namespace {
 class SettingsOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/blockwell-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/blockwell-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     Dir = folder;
   }
-  void TearDown() override { std::system(("rm -rf '" + Dir + "'").c_str()); }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!Dir.empty()) std::filesystem::remove_all(Dir, ignored);
+  }
 
   std::string Put(const std::string& name, const std::string& text) const {
     const std::string path = Dir + "/" + name;

@@ -44,8 +44,10 @@ bool HighScoreFileWhole() {
 
 int main(int argc, char** argv) {
   double hours = argc > 1 ? std::atof(argv[1]) : 10.0;
-  char folder[] = "/tmp/blockwell-soak-XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) return 2;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string made = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/blockwell-soak-XXXXXX";
+  char* folder = mkdtemp(made.data());
+  if (!folder || chdir(folder) != 0) return 2;
   // The build's blank table and music (which a cross build's own tools
   // could make here only under its emulator).
   std::string make =

@@ -24,7 +24,7 @@ export BLOCKWELL_WEB_PAGE=${BLOCKWELL_WEB_PAGE:-$root/build-web}
 cmake --build "$BUILD_DIR" -j"$(nproc)" --target blockwell-script endless-mod blank-hisdat >/dev/null
 
 # The X server and the window manager, for this run only.
-work=$(mktemp -d /tmp/blockwell-web-XXXXXX)
+work=$(mktemp -d "${TMPDIR:-/tmp}/blockwell-web-XXXXXX")
 xvfb="" openbox=""
 stop_x() {
   if [ -n "$openbox" ]; then kill "$openbox" 2>/dev/null || true; fi
@@ -32,6 +32,10 @@ stop_x() {
   rm -rf "$work"
 }
 trap stop_x EXIT
+# What the tests and Chromium make in the temporary folder goes in this
+# run's, removed with it however a test ended.
+mkdir "$work/tmp"
+export TMPDIR=$work/tmp
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done

@@ -28,7 +28,7 @@ WIN=$(cd "${1:?build-windows dir}" && pwd)
 NATIVE=$(cd "${2:?native build dir}" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
 NAME=windows_test
-WORK=$(mktemp -d "/tmp/blockwell-$NAME-XXXXXX")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/blockwell-$NAME-XXXXXX")
 source "$HERE/../lib/xserver.sh"
 
 FULL_MOUNT=""
