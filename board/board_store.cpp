@@ -19,71 +19,47 @@ namespace {
 const char HolderIndex[] =
     "CREATE UNIQUE INDEX IF NOT EXISTS games_holder ON games (identity) WHERE state <> 'refused'";
 
+// The tables' columns, the same on both back ends but for the key's type.
+#define BOARD_GAME_COLUMNS                        \
+  " identity TEXT NOT NULL,"                      \
+  " replay TEXT NOT NULL,"                        \
+  " size INTEGER NOT NULL,"                       \
+  " sent_name TEXT NOT NULL DEFAULT '',"          \
+  " sent_at BIGINT NOT NULL,"                     \
+  " sender TEXT NOT NULL DEFAULT '',"             \
+  " state TEXT NOT NULL DEFAULT 'pending',"       \
+  " lease_until BIGINT NOT NULL DEFAULT 0,"       \
+  " tries INTEGER NOT NULL DEFAULT 0,"            \
+  " listed INTEGER NOT NULL DEFAULT 0,"           \
+  " name TEXT NOT NULL DEFAULT '',"               \
+  " score BIGINT NOT NULL DEFAULT 0,"             \
+  " lines INTEGER NOT NULL DEFAULT 0,"            \
+  " level INTEGER NOT NULL DEFAULT 0,"            \
+  " time TEXT NOT NULL DEFAULT '',"               \
+  " date TEXT NOT NULL DEFAULT '',"               \
+  " build TEXT NOT NULL DEFAULT '',"              \
+  " removed TEXT NOT NULL DEFAULT '')"
+#define BOARD_VERDICT_COLUMNS                            \
+  " game_id BIGINT NOT NULL REFERENCES games(id),"       \
+  " judged_at BIGINT NOT NULL,"                          \
+  " milliseconds BIGINT NOT NULL,"                       \
+  " verdict TEXT NOT NULL)"
+#define BOARD_INDEXES                                                        \
+  HolderIndex, "CREATE INDEX IF NOT EXISTS games_table ON games (listed, score DESC, id)", \
+      "CREATE INDEX IF NOT EXISTS games_queue ON games (state, id)",         \
+      "CREATE INDEX IF NOT EXISTS verdicts_game ON verdicts (game_id)"
+
 const char* const SqliteSchema[] = {
     "PRAGMA journal_mode=WAL",
-    "CREATE TABLE IF NOT EXISTS games ("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " identity TEXT NOT NULL,"
-    " replay TEXT NOT NULL,"
-    " size INTEGER NOT NULL,"
-    " sent_name TEXT NOT NULL DEFAULT '',"
-    " sent_at BIGINT NOT NULL,"
-    " sender TEXT NOT NULL DEFAULT '',"
-    " state TEXT NOT NULL DEFAULT 'pending',"
-    " lease_until BIGINT NOT NULL DEFAULT 0,"
-    " tries INTEGER NOT NULL DEFAULT 0,"
-    " listed INTEGER NOT NULL DEFAULT 0,"
-    " name TEXT NOT NULL DEFAULT '',"
-    " score BIGINT NOT NULL DEFAULT 0,"
-    " lines INTEGER NOT NULL DEFAULT 0,"
-    " level INTEGER NOT NULL DEFAULT 0,"
-    " time TEXT NOT NULL DEFAULT '',"
-    " date TEXT NOT NULL DEFAULT '',"
-    " build TEXT NOT NULL DEFAULT '',"
-    " removed TEXT NOT NULL DEFAULT '')",
-    "CREATE TABLE IF NOT EXISTS verdicts ("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " game_id BIGINT NOT NULL REFERENCES games(id),"
-    " judged_at BIGINT NOT NULL,"
-    " milliseconds BIGINT NOT NULL,"
-    " verdict TEXT NOT NULL)",
-    HolderIndex,
-    "CREATE INDEX IF NOT EXISTS games_table ON games (listed, score DESC, id)",
-    "CREATE INDEX IF NOT EXISTS games_queue ON games (state, id)",
-    "CREATE INDEX IF NOT EXISTS verdicts_game ON verdicts (game_id)",
+    "CREATE TABLE IF NOT EXISTS games (id INTEGER PRIMARY KEY AUTOINCREMENT," BOARD_GAME_COLUMNS,
+    "CREATE TABLE IF NOT EXISTS verdicts (id INTEGER PRIMARY KEY AUTOINCREMENT," BOARD_VERDICT_COLUMNS,
+    BOARD_INDEXES,
 };
 
 const char* const PostgresSchema[] = {
-    "CREATE TABLE IF NOT EXISTS games ("
-    " id BIGSERIAL PRIMARY KEY,"
-    " identity TEXT NOT NULL,"
-    " replay TEXT NOT NULL,"
-    " size INTEGER NOT NULL,"
-    " sent_name TEXT NOT NULL DEFAULT '',"
-    " sent_at BIGINT NOT NULL,"
-    " sender TEXT NOT NULL DEFAULT '',"
-    " state TEXT NOT NULL DEFAULT 'pending',"
-    " lease_until BIGINT NOT NULL DEFAULT 0,"
-    " tries INTEGER NOT NULL DEFAULT 0,"
-    " listed INTEGER NOT NULL DEFAULT 0,"
-    " name TEXT NOT NULL DEFAULT '',"
-    " score BIGINT NOT NULL DEFAULT 0,"
-    " lines INTEGER NOT NULL DEFAULT 0,"
-    " level INTEGER NOT NULL DEFAULT 0,"
-    " time TEXT NOT NULL DEFAULT '',"
-    " date TEXT NOT NULL DEFAULT '',"
-    " build TEXT NOT NULL DEFAULT '',"
-    " removed TEXT NOT NULL DEFAULT '')",
-    "CREATE TABLE IF NOT EXISTS verdicts ("
-    " id BIGSERIAL PRIMARY KEY,"
-    " game_id BIGINT NOT NULL REFERENCES games(id),"
-    " judged_at BIGINT NOT NULL,"
-    " milliseconds BIGINT NOT NULL,"
-    " verdict TEXT NOT NULL)",
-    HolderIndex,
-    "CREATE INDEX IF NOT EXISTS games_table ON games (listed, score DESC, id)",
-    "CREATE INDEX IF NOT EXISTS games_queue ON games (state, id)",
-    "CREATE INDEX IF NOT EXISTS verdicts_game ON verdicts (game_id)",
+    "CREATE TABLE IF NOT EXISTS games (id BIGSERIAL PRIMARY KEY," BOARD_GAME_COLUMNS,
+    "CREATE TABLE IF NOT EXISTS verdicts (id BIGSERIAL PRIMARY KEY," BOARD_VERDICT_COLUMNS,
+    BOARD_INDEXES,
 };
 
 // Two writers meeting at the holder's index: one of them is told so.

@@ -14,21 +14,31 @@ SentReplay ReadSentReplay(std::string_view bytes) {
     sent.Why = "larger than any replay";
     return sent;
   }
-  std::vector<InputEvent> events(ReplayMostEvents);
-  std::vector<ReplayCheckpoint> checkpoints(ReplayMostCheckpoints);
+  // A first reading keeps nothing and counts the events; the second keeps
+  // just those. An upload then costs what its file holds, not the arrays
+  // of the largest file a reader can take.
+  const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
   auto replay = std::make_unique<Replay>();
-  replay->Events = events.data();
-  replay->Checkpoints = checkpoints.data();
   char why[128] = "";
-  if (DecodeReplay(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), *replay, why, sizeof why) !=
-      ReplayRead::Ok) {
+  if (DecodeReplay(in, bytes.size(), *replay, why, sizeof why) != ReplayRead::Ok) {
     sent.Why = why[0] ? why : "not a replay";
     return sent;
   }
+  std::vector<InputEvent> events(replay->EventCount);
+  replay->Events = events.data();
+  if (DecodeReplay(in, bytes.size(), *replay, why, sizeof why) != ReplayRead::Ok) {
+    sent.Why = why[0] ? why : "not a replay";
+    return sent;
+  }
+  // Written again in one form whatever form it came in: format 1 (no
+  // checksum) with no checkpoints, passes or footer, so that a game sent as
+  // format 1 and again as format 2 is the same game.
+  replay->Format = 1;
+  replay->Checkpoints = nullptr;
   replay->CheckpointCount = 0;
   replay->EndPass = 0;
   replay->Footer = ReplayFooter{};
-  std::vector<uint8_t> plain(ReplayMostFileBytes);
+  std::vector<uint8_t> plain(bytes.size() + ReplayMostFooterBytes);
   const size_t size = EncodeReplay(*replay, plain.data(), plain.size());
   if (size == 0) {
     sent.Why = "larger than any replay";

@@ -14,8 +14,8 @@ struct SentReplay {
 };
 
 // The same game is the same start and the same events, whatever its
-// footer says: the identity hashes the replay written again without its
-// checkpoints, its passes or its footer.
+// footer says: the identity hashes the replay written again as format 1
+// without its checkpoints, its passes or its footer.
 SentReplay ReadSentReplay(std::string_view bytes);
 
 // The replay's bytes as the store keeps them (one text column fits every

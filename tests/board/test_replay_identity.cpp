@@ -44,6 +44,15 @@ TEST(ReplayIdentityTest, TheSameGameWhateverItsFooter) {
   const SentReplay b = ReadSentReplay(renamed);
   ASSERT_TRUE(b.Readable) << b.Why;
   EXPECT_EQ(b.Identity, a.Identity);
+  // The fixture is format 1; the same game written as format 2 (with its
+  // checksum) is still the same game.
+  r->Format = 2;
+  std::string newer(ReplayMostFileBytes, '\0');
+  newer.resize(EncodeReplay(*r, reinterpret_cast<uint8_t*>(newer.data()), newer.size()));
+  ASSERT_EQ(newer[8], 2);
+  const SentReplay c = ReadSentReplay(newer);
+  ASSERT_TRUE(c.Readable) << c.Why;
+  EXPECT_EQ(c.Identity, a.Identity);
   for (const char* other : {"level-time.bwreplay", "long.bwreplay", "ten-minutes.bwreplay"})
     EXPECT_NE(ReadSentReplay(Fixture(other)).Identity, a.Identity) << other;
 }

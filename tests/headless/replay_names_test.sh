@@ -22,31 +22,12 @@ fi
 # The stand-in comes before the sanitizers' runtime in the list of libraries.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
-# Title, menu, START; drops until the well is full; the name "ab"; the table.
+source "$(dirname "$0")/../lib/headless_game.sh"
+# The script: its replays kept, the state file given.
 game_script() { # [STATE FILE] [NAME]
   echo "replays on"
   [ -n "${1:-}" ] && echo "state $1"
-  echo "wait 1000"
-  echo "key Enter"
-  echo "wait 600"
-  echo "key Enter"
-  echo "wait 3400"
-  for _ in $(seq 40); do
-    echo "key 2"
-    echo "wait 150"
-  done
-  echo "wait 9000"
-  echo "type ${2:-ab}"
-  echo "key Enter"
-  echo "wait 2000"
-}
-
-# Ten entries of score -1, which any game beats, so the name is asked for.
-beatable_table() { # FOLDER
-  cp "$BUILD_DIR/his.dat" "$1/his.dat"
-  for i in $(seq 0 9); do
-    printf '\377\377\377\377' | dd of="$1/his.dat" bs=1 seek=$((17 * i + 8)) conv=notrunc status=none
-  done
+  drop_game_lines "${2:-}"
 }
 
 run_game() { # FOLDER SCRIPT LOG [VAR=VALUE...]: the runner there, with the stand-in
@@ -57,7 +38,7 @@ run_game() { # FOLDER SCRIPT LOG [VAR=VALUE...]: the runner there, with the stan
 
 # ---- Two copies, one name.
 D="$WORK/same"
-mkdir -p "$D" && beatable_table "$D"
+mkdir -p "$D" && beatable_table "$D/his.dat"
 game_script >"$WORK/game.txt"
 run_game "$D" "$WORK/game.txt" "$WORK/held.log" BLOCKWELL_TEST_AT=.bwreplay BLOCKWELL_TEST_DO="hold:$WORK/release" &
 held=$!
@@ -86,11 +67,11 @@ grep -i 'could not' "$WORK/held.log" "$WORK/other.log" && fail "a copy said its 
 # written: a hundred older replays of that game, one of them beyond the
 # newest hundred once this game's is written, all kept.
 F="$WORK/other-game"
-mkdir -p "$F" && beatable_table "$F"
+mkdir -p "$F" && beatable_table "$F/his.dat"
 game_script "" cd >"$WORK/other-game.txt"
 run_game "$F" "$WORK/other-game.txt" "$WORK/other-game.log" || fail "the other game: $(cat "$WORK/other-game.log")"
 E="$WORK/shared"
-mkdir -p "$E/replays" && beatable_table "$E"
+mkdir -p "$E/replays" && beatable_table "$E/his.dat"
 for i in $(seq 0 99); do cp "$F"/replays/*.bwreplay "$E/replays/$(printf '19990101-%06d-0.bwreplay' "$i")"; done
 rm -f "$WORK/release" "$WORK/release.held"
 run_game "$E" "$WORK/game.txt" "$WORK/shared.log" BLOCKWELL_TEST_AT=.bwreplay BLOCKWELL_TEST_DO="hold:$WORK/release" &
@@ -107,7 +88,7 @@ count=$(ls "$E/replays" | wc -l)
 
 # ---- A kill between the write and the rename; the next start cleans up.
 D="$WORK/killed"
-mkdir -p "$D" && beatable_table "$D"
+mkdir -p "$D" && beatable_table "$D/his.dat"
 # (The shell's own "Killed" line goes nowhere.)
 run_game "$D" "$WORK/game.txt" "$WORK/killed.log" BLOCKWELL_TEST_AT=.bwreplay BLOCKWELL_TEST_DO=kill 2>/dev/null
 code=$?

@@ -17,30 +17,15 @@ chmod 0755 "$WORK"
 cp "$BUILD_DIR/blockwell-script" "$WORK/blockwell-script"
 chmod 0755 "$WORK/blockwell-script"
 
-# Title, menu, START; drops until the well is full; the name "ab"; the table.
+source "$(dirname "$0")/../lib/headless_game.sh"
+# One game, then Esc at the title.
 {
   echo "device 1"
-  echo "wait 1000"
-  echo "key Enter"
-  echo "wait 600"
-  echo "key Enter"
-  echo "wait 3400"
-  for _ in $(seq 40); do
-    echo "key 2"
-    echo "wait 150"
-  done
-  echo "wait 9000"
-  echo "type ab"
-  echo "key Enter"
-  echo "wait 2000"
+  drop_game_lines
   echo "key Esc"
 } >"$WORK/game.txt"
 
-# Ten entries of score -1, which any game beats, so the name is asked for.
-cp "$BUILD_DIR/his.dat" "$WORK/beatable.dat"
-for i in $(seq 0 9); do
-  printf '\377\377\377\377' | dd of="$WORK/beatable.dat" bs=1 seek=$((17 * i + 8)) conv=notrunc status=none
-done
+beatable_table "$WORK/beatable.dat"
 
 as_nobody() { # FOLDER: runs the game there as nobody, sets CODE
   (cd "$1" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \

@@ -52,3 +52,17 @@ x_compare_helper() {
   cc -O2 -o "$WORK/compare" "$(dirname "${BASH_SOURCE[0]}")/window_compare.c" 2>"$WORK/cc.log" ||
     { cat "$WORK/cc.log"; echo "$NAME: FAIL: the compare helper does not build"; exit 1; }
 }
+
+# Esc in the watcher's window ($WINDOW): it leaves with exit code 0 (what:
+# the case, for the failure's line). The server keeps the key down for the
+# window that went with it, so it is let up: a game started after would
+# find Esc held at its first focus.
+x_leave_watcher() { # WHAT
+  xdotool key --window "$WINDOW" Escape
+  xdotool keyup Escape
+  for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  wait "$GAME_PID"
+  local code=$?
+  GAME_PID=""
+  [ "$code" = 0 ] || fail "$1: Esc left with exit code $code, not 0"
+}

@@ -74,13 +74,7 @@ for path in "${paths[@]}"; do
     for key in $keys; do xdotool key --window "$WINDOW" "$key"; sleep 0.3; done
     shows "$path, $keys" "$tick"
   done
-  xdotool key --window "$WINDOW" Escape
-  xdotool keyup Escape
-  for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-  wait "$GAME_PID"
-  code=$?
-  GAME_PID=""
-  [ "$code" = 0 ] || fail "$path: Esc left with exit code $code, not 0"
+  x_leave_watcher "$path"
   [ -s "$WORK/out.log" ] && fail "$path: left before its end, yet printed: $(head -3 "$WORK/out.log")"
 done
 

@@ -57,15 +57,7 @@ for path in software renderer; do
       fail "$path, tick $tick: ${wrong:-all} of the 64000 game pixels differ from the headless snap"
       convert "$WORK/window.ppm" "$BUILD_DIR/replay-watch-$path-$tick.png" 2>/dev/null
     fi
-    xdotool key --window "$WINDOW" Escape
-    # The server keeps the key down for the window that went with it: a
-    # game started after would find Esc held at its first focus.
-    xdotool keyup Escape
-    for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-    wait "$GAME_PID"
-    code=$?
-    GAME_PID=""
-    [ "$code" = 0 ] || fail "$path, tick $tick: Esc left with exit code $code, not 0"
+    x_leave_watcher "$path, tick $tick"
   done
 done
 
