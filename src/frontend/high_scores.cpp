@@ -110,12 +110,19 @@ void LoadHighScores() {
   // Left open: the first save replaces it.
 }
 
+// The table as the file holds it now, read from its start once a save has
+// locked it; false when the file holds no whole table.
+static bool ReadTableOnDisk(HighScoreRecord (&onDisk)[HighScoreEntries + 1]) {
+  bool whole = true;
+  for (int k = 1; k <= HighScoreEntries && whole; ++k)
+    whole = RecordFileRead(HighScoreFile, onDisk[k].Bytes, HighScoreRecordSize) == IoOk;
+  return whole;
+}
+
 bool UseTableOnDisk(void (*use)(const HighScoreRecord* table)) {
   const bool wasOpen = RecordFileIsOpen(HighScoreFile);
   HighScoreRecord onDisk[HighScoreEntries + 1];
-  bool whole = RecordFileLock(HighScoreFile) == IoOk;
-  for (int k = 1; k <= HighScoreEntries && whole; ++k)
-    whole = RecordFileRead(HighScoreFile, onDisk[k].Bytes, HighScoreRecordSize) == IoOk;
+  const bool whole = RecordFileLock(HighScoreFile) == IoOk && ReadTableOnDisk(onDisk);
   if (whole) use(onDisk);
   // Nothing was written: the flush only ends the lock.
   if (RecordFileIsOpen(HighScoreFile)) RecordFileFlush(HighScoreFile);
@@ -189,10 +196,7 @@ static void PutEntry(int place) {
 static void SaveHighScores() {
   CheckHighScoreIo(RecordFileLock(HighScoreFile), "EnterHighScore");
   HighScoreRecord onDisk[HighScoreEntries + 1];
-  bool whole = true;
-  for (int k = 1; k <= HighScoreEntries && whole; ++k)
-    whole = RecordFileRead(HighScoreFile, onDisk[k].Bytes, HighScoreRecordSize) == IoOk;
-  if (whole)
+  if (ReadTableOnDisk(onDisk))
     for (int k = 1; k <= HighScoreEntries; ++k) HighScoreTable[k] = onDisk[k];
   int place = PlaceInTable();
   if (place > 0) PutEntry(place);

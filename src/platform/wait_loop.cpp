@@ -86,7 +86,8 @@ void SleepGameTime(int64_t until, bool exact) {
 // repeat, and a look for an interrupt now and then.
 int64_t WakeFor(int64_t now, int64_t deadline) {
   int64_t until = deadline < now + InterruptLookMicros ? deadline : now + InterruptLookMicros;
-  if (PictureOpen() && NextPresentAt() < until && NextPresentAt() < deadline - FrameWakeSlackMicros && PresentWaiting())
+  if (PictureOpen() && NextPresentAt() < until && NextPresentAt() < deadline - FrameWakeSlackMicros &&
+      PresentWaiting())
     until = NextPresentAt();
   if (TypematicNextAt() < until) until = TypematicNextAt();
   return until;

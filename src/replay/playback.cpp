@@ -70,7 +70,8 @@ void NoteDifference(const char* what, const CheckpointDifference* differences = 
     Told = true;
     char at[16];
     TickTime(Ticks, at, sizeof at);
-    std::fprintf(stderr, "%s: differs at %s (tick %lu): %s\n", PlayedName, at, (unsigned long)Ticks, What);
+    std::fprintf(stderr, "%s: differs at %s (tick %lu): %s\n", ShownInVerdict(PlayedName).c_str(), at,
+                 (unsigned long)Ticks, What);
   }
 }
 
@@ -86,7 +87,7 @@ void Compare(const ReplayCheckpoint& recorded) {
   for (int i = 0; i < count; ++i) {
     if (!what.empty()) what += "; ";
     if (found[i].Hash) {
-      what += std::string(found[i].Field) + " differ" + (std::strcmp(found[i].Field, "the well's cells") ? "s" : "");
+      what += found[i].Hash;
     } else {
       what += std::string(found[i].Field) + " " + std::to_string(found[i].Played) + ", recorded " +
               std::to_string(found[i].Recorded);

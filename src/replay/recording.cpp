@@ -15,7 +15,6 @@
 
 namespace {
 
-
 bool Recording = false;
 bool CurtainSeen = false;
 bool Written = false;
@@ -83,10 +82,10 @@ void TakeName(char (&name)[8]) {
   name[n] = 0;
 }
 
-// A finished game's footer has the game's figures at its curtain; one left
+// The figures a replay keeps: a finished game's at its curtain; one left
 // unfinished, those of its last tick (the start's, before one).
-void FillFooter(ReplayFooter& f, bool finished) {
-  f = ReplayFooter{};
+ReplayFooter KeptFigures(bool finished) {
+  ReplayFooter f{};
   f.Finished = finished;
   if (finished) {
     f.Score = Score;
@@ -94,7 +93,6 @@ void FillFooter(ReplayFooter& f, bool finished) {
     f.Level = Level;
     f.Minutes = PlayTime.Minutes;
     f.Seconds = PlayTime.Seconds;
-    TakeName(f.Name);
   } else if (LastTick.Any) {
     f.Score = LastTick.Figures.Score;
     f.Lines = LastTick.Figures.Lines;
@@ -104,6 +102,12 @@ void FillFooter(ReplayFooter& f, bool finished) {
   } else {
     f.Level = Start.Level;
   }
+  return f;
+}
+
+void FillFooter(ReplayFooter& f, bool finished) {
+  f = KeptFigures(finished);
+  if (finished) TakeName(f.Name);
   const DateTime now = LocalDateTime();
   std::snprintf(f.Date, sizeof f.Date, "%04d-%02d-%02d %02d:%02d:%02d", now.Year, now.Month, now.Day, now.Hours,
                 now.Minutes, now.Seconds);
@@ -153,7 +157,8 @@ void WriteReplay(bool finished) {
   }
   char path[FileNameRoom + 16];
   std::string why;
-  if (!WriteNewReplay(Encoded, bytes, long(Score), path, sizeof path, why)) {
+  // Named by the score it keeps, which for a game left is its last tick's.
+  if (!WriteNewReplay(Encoded, bytes, long(KeptFigures(finished).Score), path, sizeof path, why)) {
     std::fprintf(stderr, "blockwell: the game's replay could not be written to %s: %s\n", path, why.c_str());
     return;
   }

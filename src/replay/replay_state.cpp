@@ -54,16 +54,16 @@ void TakeCheckpoint(uint32_t tick, ReplayCheckpoint& c) {
 
 int ListDifferences(const ReplayCheckpoint& live, const ReplayCheckpoint& rec, CheckpointDifference* out, int room) {
   const CheckpointDifference all[] = {
-      {"score", live.Score, rec.Score, false},
-      {"lines", live.Lines, rec.Lines, false},
-      {"level", live.Level, rec.Level, false},
-      {"speed", live.Speed, rec.Speed, false},
-      {"time", live.PlayMinutes * 60L + live.PlaySeconds, rec.PlayMinutes * 60L + rec.PlaySeconds, false},
-      {"level time", live.LevelMinutes * 60L + live.LevelSeconds, rec.LevelMinutes * 60L + rec.LevelSeconds, false},
-      {"special item", live.Special, rec.Special, false},
-      {"countdown", live.Countdown, rec.Countdown, false},
-      {"the well's cells", long(live.WellHash), long(rec.WellHash), true},
-      {"the well's picture", long(live.PictureHash), long(rec.PictureHash), true},
+      {"score", live.Score, rec.Score, nullptr},
+      {"lines", live.Lines, rec.Lines, nullptr},
+      {"level", live.Level, rec.Level, nullptr},
+      {"speed", live.Speed, rec.Speed, nullptr},
+      {"time", live.PlayMinutes * 60L + live.PlaySeconds, rec.PlayMinutes * 60L + rec.PlaySeconds, nullptr},
+      {"level time", live.LevelMinutes * 60L + live.LevelSeconds, rec.LevelMinutes * 60L + rec.LevelSeconds, nullptr},
+      {"special item", live.Special, rec.Special, nullptr},
+      {"countdown", live.Countdown, rec.Countdown, nullptr},
+      {"the well's cells", long(live.WellHash), long(rec.WellHash), "the well's cells differ"},
+      {"the well's picture", long(live.PictureHash), long(rec.PictureHash), "the well's picture differs"},
   };
   int n = 0;
   for (const CheckpointDifference& d : all)

@@ -14,7 +14,7 @@ void TakeCheckpoint(uint32_t tick, ReplayCheckpoint& checkpoint);
 struct CheckpointDifference {
   const char* Field;
   long Played, Recorded;
-  bool Hash;
+  const char* Hash;  // a hash's words for the difference ("the well's cells differ"); null for a figure
 };
 // Every figure and hash in which two checkpoints differ, in the
 // checkpoint's order, up to room of them; how many.
