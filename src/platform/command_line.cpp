@@ -34,6 +34,23 @@ long AtTickOf(std::string_view value) {
   return tick <= MostTicks ? tick : -1;
 }
 
+// An option with a value, "--name VALUE" or "--name=VALUE": true when arg
+// is that option; given says whether a value came with it.
+bool OptionWithValue(std::string_view arg, std::string_view name, int& i, int argc, const char* const* argv,
+                     std::string_view& value, bool& given) {
+  if (arg == name) {
+    given = i + 1 < argc && argv[i + 1];
+    value = given ? std::string_view(argv[++i]) : std::string_view();
+    return true;
+  }
+  if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
+    given = true;
+    value = arg.substr(name.size() + 1);
+    return true;
+  }
+  return false;
+}
+
 CommandLine Faulty(CommandLine line, std::string fault) {
   line.Action = CommandLineAction::Fault;
   line.Fault = std::move(fault);
@@ -48,6 +65,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base
   bool help = false, version = false, optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] ? argv[i] : "";
+    std::string_view value;
+    bool given = false;
     if (optionsEnded || arg.substr(0, 1) != "-") {
       // A file's name may begin with "-" after "--": it is taken as it is.
       if (line.Action != CommandLineAction::Watch && line.Action != CommandLineAction::Verify) {
@@ -81,36 +100,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base
       line.Action = action;
     } else if (arg == "--json") {
       line.Json = true;
-    } else if (arg == "--pause-at" || arg.substr(0, 11) == "--pause-at=") {
-      std::string_view value;
-      if (arg.size() > 10)
-        value = arg.substr(11);
-      else if (i + 1 < argc && argv[i + 1])
-        value = argv[++i];
+    } else if (OptionWithValue(arg, "--pause-at", i, argc, argv, value, given)) {
       char* end = nullptr;
       const std::string text(value);
       const long tick = text.empty() ? 0 : std::strtol(text.c_str(), &end, 10);
       if (text.empty() || *end || tick < 1 || tick > 10000000)
         return Faulty(line, "--pause-at takes a timer tick, 1 or more");
       line.PauseAtTick = tick;
-    } else if (arg == "--at" || arg.substr(0, 5) == "--at=") {
-      std::string_view value;
-      if (arg.size() > 4)
-        value = arg.substr(5);
-      else if (i + 1 < argc && argv[i + 1])
-        value = argv[++i];
+    } else if (OptionWithValue(arg, "--at", i, argc, argv, value, given)) {
       const long tick = AtTickOf(value);
       if (tick < 0) return Faulty(line, "--at takes a time of play, M:SS, or a timer tick");
       line.AtTick = tick;
-    } else if (arg == "--sound-device" || arg.substr(0, 15) == "--sound-device=") {
-      std::string_view value;
-      if (arg.size() > 14) {
-        value = arg.substr(15);
-      } else if (i + 1 < argc && argv[i + 1]) {
-        value = argv[++i];
-      } else {
-        return Faulty(line, "--sound-device needs a value: 0, 1 or 255");
-      }
+    } else if (OptionWithValue(arg, "--sound-device", i, argc, argv, value, given)) {
+      if (!given) return Faulty(line, "--sound-device needs a value: 0, 1 or 255");
       if (!IsSoundDevice(value)) return Faulty(line, "--sound-device takes 0, 1 or 255, not '" + Shown(value) + "'");
       line.SoundDevice = std::string(value);
       line.Sound = line.SoundGiven = true;
@@ -120,15 +122,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, CommandLine base
       line.SoundDevice.clear();
     } else if (arg == "--fresh") {
       line.Fresh = true;
-    } else if (arg == "--settings" || arg.substr(0, 11) == "--settings=") {
-      std::string_view value;
-      if (arg.size() > 10) {
-        value = arg.substr(11);
-      } else if (i + 1 < argc && argv[i + 1]) {
-        value = argv[++i];
-      } else {
-        return Faulty(line, "--settings needs a file");
-      }
+    } else if (OptionWithValue(arg, "--settings", i, argc, argv, value, given)) {
       if (value.empty()) return Faulty(line, "--settings needs a file");
       line.SettingsFile = std::string(value);
     } else {
