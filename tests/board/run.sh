@@ -24,6 +24,8 @@ cmake --build "$BUILD_DIR" -j"$(nproc)" --target blockwell-board board-forge blo
 # folder when its own clean-up never ran) goes in one of this run's, gone at
 # its end whatever the end was.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/blockwell-board-run-XXXXXX")
+# As open as the system's own: pg_virtualenv hands its files to postgres.
+chmod 1777 "$scratch"
 trap 'rm -rf "$scratch"' EXIT
 export TMPDIR=$scratch
 
@@ -31,6 +33,15 @@ echo "== the board over SQLite"
 (cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" -R '^(board_|BoardOptions|BoardPages|ReplayIdentity)')
 
 echo "== the board over PostgreSQL"
+# A throwaway cluster that a killed run left behind (pg_virtualenv marks
+# its own) is dropped first: pg_virtualenv refuses to make one beside it.
+for marker in /etc/postgresql/*/regress/.by_pg_virtualenv; do
+  [ -f "$marker" ] || continue
+  version=$(basename "$(dirname "$(dirname "$marker")")")
+  echo "tests/board: dropping the cluster $version/regress a killed run left"
+  pg_ctlcluster --mode immediate "$version" regress stop 2>/dev/null || true
+  pg_dropcluster "$version" regress
+done
 # pg_virtualenv makes a cluster as root and drops it at its end, pass or fail.
 log=$scratch/pg.log
 set +e

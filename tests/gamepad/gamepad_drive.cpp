@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "game/landing.h"
+#include "game/playfield.h"
 #include "platform/platform.h"
 #include "platform/command_line.h"
 #include "platform/sdl/sdl_process.h"
@@ -55,6 +56,19 @@ void WaitForLanded(int16_t value) {
     Sleep(1);
   }
   Fail("the piece never landed");
+}
+
+// The blocks in the well (the game's own cells, the falling piece not among
+// them), written where the test reads them: a bomb among the pieces takes
+// a block away instead of bringing four, so only the game knows the count.
+void WriteWellBlocks(const char* name) {
+  int blocks = 0;
+  for (int c = 1; c <= 10; ++c)
+    for (int r = 0; r <= 18; ++r) blocks += *static_cast<volatile uint8_t*>(&Playfield[c][r]);
+  if (FILE* f = std::fopen(name, "w")) {
+    std::fprintf(f, "%d\n", blocks);
+    std::fclose(f);
+  }
 }
 
 SDL_Joystick* AttachPad(const char* name) {
@@ -152,6 +166,7 @@ void Drive() {
     WaitForLanded(1);
     Sleep(100);
   }
+  WriteWellBlocks("well-blocks");
   Mark("steered");
 
   // X held: one row down, repeated as a held key is, until the well is

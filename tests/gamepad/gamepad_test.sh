@@ -37,12 +37,15 @@ for _ in $(seq 300); do [ -e "$WORK/steered" ] && break; sleep 0.1; done
 if [ -e "$WORK/steered" ]; then
   import -window "$WINDOW" "$WORK/steered.png"
   window_well "$WORK/steered.png" "$WORK/well.txt"
-  # All twelve blocks of the three pieces lie in the four columns at the
-  # wall (no piece is wider), and the rest of the well is empty below the
-  # rows where the next piece is falling.
+  # Every block of the three pieces lies in the four columns at the wall
+  # (no piece is wider), and the rest of the well is empty below the rows
+  # where the next piece is falling. Twelve blocks, but for a bomb among
+  # them (it takes the block it lands on): the game's own count says.
+  expected=$(cat "$WORK/well-blocks" 2>/dev/null)
   at_wall=$(sed -n '8,19p' "$WORK/well.txt" | cut -c1-4 | tr -cd '#' | wc -c)
   elsewhere=$(sed -n '9,19p' "$WORK/well.txt" | cut -c5-10 | tr -cd '#' | wc -c)
-  if [ "$at_wall" != 12 ] || [ "$elsewhere" != 0 ]; then
+  if [ "${expected:-0}" -lt 2 ] || [ "$at_wall" != "$expected" ] || [ "$elsewhere" != 0 ]; then
+    echo "$NAME: the game counts ${expected:-no} blocks in its well"
     fail "the three pieces are not at the left wall ($at_wall blocks there, $elsewhere elsewhere):"
     cat "$WORK/well.txt"
   fi

@@ -38,9 +38,18 @@ press() { # KEY [TIMES]
 # three pieces lie at the wall, and of the other columns in rows 9 to 19.
 at_wall() { sed -n '8,19p' "$1" | cut -c1-4 | tr -cd '#' | wc -c; }
 elsewhere() { sed -n '9,19p' "$1" | cut -c5-10 | tr -cd '#' | wc -c; }
-# PIECES pieces are down at the wall, and the next one has come at the top.
-PIECES=0
-landed_and_next_come() { [ "$(at_wall "$1")" = $((4 * PIECES)) ] && sed -n '1,5p' "$1" | grep -q '#'; }
+# The pieces steered so far are down at the wall (BLOCKS of them there),
+# and the next one has come at the top.
+BLOCKS=0
+landed_and_next_come() { [ "$(at_wall "$1")" = "$BLOCKS" ] && sed -n '1,5p' "$1" | grep -q '#'; }
+# The game's first piece enters at the top left corner, alone in the well.
+first_piece_in() {
+  [ "$(sed -n '1,7p' "$1" | cut -c1-4 | tr -cd '#' | wc -c)" -ge 1 ] &&
+    [ "$(sed -n '1,7p' "$1" | cut -c5-10 | tr -cd '#' | wc -c)" = 0 ] && [ "$(at_wall "$1")" = 0 ]
+}
+# What the piece at the top brings to the wall: a piece four blocks, a bomb
+# (one cell; the first piece is never one) takes the block it lands on.
+brings() { if [ "$(sed -n '1,7p' "$1" | tr -cd '#' | wc -c)" = 1 ]; then echo -1; else echo 4; fi; }
 
 press g                # the title, taken once its first sweep has run
 wait_for_screen menu
@@ -48,15 +57,15 @@ press j 3              # the pointer down to START LEVEL
 press d 2              # level 2
 press w 3              # back up to START
 press g                # START
-wait_for_well has_a_block  # the game screen's opening is over: a piece falls
+wait_for_well first_piece_in  # the game screen's opening is over
 for piece in 1 2 3; do
+  BLOCKS=$((BLOCKS + $(brings "$WORK/well.txt")))
   press a 6            # to the left wall
   press w 1            # turned
   press j 1            # dropped
-  PIECES=$piece
   wait_for_well landed_and_next_come || break
 done
-if [ "$(at_wall "$WORK/well.txt")" != 12 ] || [ "$(elsewhere "$WORK/well.txt")" != 0 ]; then
+if [ "$(at_wall "$WORK/well.txt")" != "$BLOCKS" ] || [ "$(elsewhere "$WORK/well.txt")" != 0 ]; then
   fail "A and J did not steer the pieces to the wall ($(at_wall "$WORK/well.txt") blocks there," \
     "$(elsewhere "$WORK/well.txt") elsewhere):"
   cat "$WORK/well.txt"
