@@ -10,7 +10,7 @@
 #include "platform/machine.h"
 #include "platform/pacing.h"
 #include "platform/platform.h"
-#include "platform/web/web_machine.h"
+#include "platform/web/web_clock.h"
 
 namespace {
 

@@ -13,7 +13,11 @@
 #include "platform/gamepad_map.h"
 #include "platform/input.h"
 #include "platform/wait_loop.h"
+#include "platform/web/web_clock.h"
 #include "platform/web/web_machine.h"
+
+// The page's side (page/library-gamepad.js).
+extern "C" void WatchGamepads(int buttons);
 
 namespace {
 
@@ -37,63 +41,6 @@ StickDirection Stick[PadsApart] = {};
 // The browser's axes run -1 .. 1, handed over as -1000 .. 1000: SDL's are
 // 32 times that, near enough its whole range.
 constexpr int AxisScale = 32;
-
-// Looks at every controller once a frame while one is there, and tells the
-// program of each button and stick that changed. A controller unplugged
-// lets go of whatever it held.
-// clang-format off
-EM_JS(void, WatchGamepads, (int buttons), {
-  const seen = new Map();
-  let looking = false;
-  const tell = (pad, state, index, down) => {
-    if (state.buttons[index] === down) return;
-    state.buttons[index] = down;
-    if (down && Module.blockwellTouch) Module.blockwellTouch.keys();
-    if (!Module.blockwellEnded) _blockwell_pad_button(pad, index, down ? 1 : 0);
-  };
-  const tellStick = (pad, state, x, y) => {
-    if (state.x === x && state.y === y) return;
-    state.x = x;
-    state.y = y;
-    if (Module.blockwellEnded) return;
-    if (_blockwell_pad_stick(pad, x, y) && Module.blockwellTouch) Module.blockwellTouch.keys();
-  };
-  const letGo = (index) => {
-    const state = seen.get(index);
-    if (!state) return;
-    for (let b = 0; b < buttons; b++) tell(index, state, b, false);
-    tellStick(index, state, 0, 0);
-    seen.delete(index);
-  };
-  const look = () => {
-    const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
-    const present = new Set();
-    for (const pad of pads) {
-      if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
-      present.add(pad.index);
-      let state = seen.get(pad.index);
-      if (!state) seen.set(pad.index, state = {buttons: [], x: 0, y: 0});
-      for (let b = 0; b < buttons && b < pad.buttons.length; b++) tell(pad.index, state, b, pad.buttons[b].pressed);
-      const axis = (i) => Math.round(Math.max(-1, Math.min(1, pad.axes[i] || 0)) * 1000);
-      tellStick(pad.index, state, axis(0), axis(1));
-    }
-    for (const index of Array.from(seen.keys())) if (!present.has(index)) letGo(index);
-    looking = present.size > 0;
-    if (looking) requestAnimationFrame(look);
-  };
-  const start = () => {
-    if (!looking) {
-      looking = true;
-      requestAnimationFrame(look);
-    }
-  };
-  window.addEventListener('gamepadconnected', start);
-  window.addEventListener('gamepaddisconnected', (event) => letGo(event.gamepad.index));
-  // One plugged in before the page opened (browsers tell of it at its
-  // first press, some at once).
-  if (navigator.getGamepads && Array.from(navigator.getGamepads()).some((pad) => pad && pad.connected)) start();
-});
-// clang-format on
 
 }  // namespace
 

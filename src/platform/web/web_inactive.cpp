@@ -11,7 +11,11 @@
 #include <emscripten.h>
 
 #include "platform/wait_loop.h"
+#include "platform/web/web_clock.h"
 #include "platform/web/web_machine.h"
+
+// The page's side (page/library-inactive.js).
+extern "C" void WatchPage();
 
 namespace {
 
@@ -32,42 +36,6 @@ int64_t BackAt = INT64_MIN;
 // clang-format off
 EM_JS(int, PauseAskedOff, (), {
   return new URLSearchParams(window.location.search).get('pause') === 'no' ? 1 : 0;
-});
-// clang-format on
-
-// Tells the program of every change: hidden (the page's visibility, or
-// between pagehide and pageshow), focused, frozen (the lifecycle's freeze
-// and resume, where the browser sends them).
-// clang-format off
-EM_JS(void, WatchPage, (), {
-  const page = {hidden: document.hidden, frozen: false};
-  const tell = () => {
-    if (Module.blockwellEnded) return;
-    _blockwell_page_state(page.hidden ? 1 : 0, document.hasFocus() ? 1 : 0, page.frozen ? 1 : 0);
-  };
-  document.addEventListener('visibilitychange', () => {
-    page.hidden = document.hidden;
-    tell();
-  });
-  window.addEventListener('pagehide', () => {
-    page.hidden = true;
-    tell();
-  });
-  window.addEventListener('pageshow', () => {
-    page.hidden = document.hidden;
-    tell();
-  });
-  document.addEventListener('freeze', () => {
-    page.frozen = true;
-    tell();
-  });
-  document.addEventListener('resume', () => {
-    page.frozen = false;
-    tell();
-  });
-  window.addEventListener('blur', tell);
-  window.addEventListener('focus', tell);
-  tell();
 });
 // clang-format on
 

@@ -12,6 +12,7 @@
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "platform/web/web_clock.h"
 #include "platform/web/web_machine.h"
 #include "platform/web/web_settings.h"
 

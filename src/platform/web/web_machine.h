@@ -5,13 +5,6 @@
 
 #include "platform/keymap.h"
 
-// ---- Time (web_time.cpp) ----
-
-// Microseconds of the page's steady clock, rounded up (BackendMicros).
-int64_t MicrosNow();
-// Ends the sleep under way now, as a key does (from the page's handlers).
-void WakeFromSleep();
-
 // ---- The page put away (web_inactive.cpp) ----
 
 // Watches the page's visibility, focus and freezing; ?pause=no turns it off.

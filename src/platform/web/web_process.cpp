@@ -13,33 +13,18 @@
 #include "platform/platform.h"
 #include "platform/web/web_machine.h"
 
+// The page's side (page/library-process.js).
+extern "C" {
+int DeviceFromAddress();
+void ShowEnd(int code);
+}
+
 namespace {
 
 bool InterruptAsked = false;
 
-// The sound device the page's address asks for (?device=N). Only the
-// listed devices are taken; anything else is the default, device 1.
-// clang-format off
-EM_JS(int, DeviceFromAddress, (), {
-  const asked = new URLSearchParams(window.location.search).get('device');
-  if (asked === '0' || asked === '1' || asked === '255') return Number(asked);
-  return asked === null ? -1 : -2;
-});
-// clang-format on
-
 // clang-format off
 EM_JS(void, SayInPage, (const char* line), { Module.blockwellSay(UTF8ToString(line)); });
-// clang-format on
-
-// clang-format off
-EM_JS(void, ShowEnd, (int code), {
-  // The page's own handlers have no program to tell any more.
-  Module.blockwellEnded = true;
-  document.body.classList.add('ended');
-  document.body.dataset.exitCode = String(code);
-  const again = document.getElementById('again');
-  if (again) again.focus();
-});
 // clang-format on
 
 }  // namespace

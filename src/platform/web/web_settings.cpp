@@ -19,6 +19,13 @@
 #include "platform/web/web_machine.h"
 #include "platform/web/web_settings.h"
 
+// The page's side (page/library-settings.js).
+extern "C" {
+void CopyStoredText(const char* key, char* out, int size);
+void StoreText(const char* key, const char* text);
+void OfferSettings(char* text, int size, const char* rows);
+}
+
 namespace {
 
 constexpr const char* SettingsKey = "blockwell.ini";
@@ -30,49 +37,10 @@ Settings Taken;
 constexpr int LargestText = 65536;
 char Text[LargestText];
 
-// The page's storage, where the browser gives one; nothing where it does
-// not (some private windows): the settings are then the defaults. The text
-// is copied into Text, "" when there is none or it is too large.
-// clang-format off
-EM_JS(void, CopyStoredText, (const char* key, char* out, int size), {
-  let text = null;
-  try {
-    text = window.localStorage.getItem(UTF8ToString(key));
-  } catch (e) {
-  }
-  if (text === null || lengthBytesUTF8(text) >= size) text = "";
-  stringToUTF8(text, out, size);
-});
-EM_JS(void, StoreText, (const char* key, const char* text), {
-  try {
-    window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
-  } catch (e) {
-  }
-});
-// clang-format on
-
 const char* Stored(const char* key) {
   CopyStoredText(key, Text, LargestText);
   return Text;
 }
-
-// What the panel may ask: to check a text (copied into Text) as the desktop
-// checks its file, and to take the text it stored; and the settings' rows,
-// which its fields and its list go by. The panel is told they are there.
-// clang-format off
-EM_JS(void, OfferSettings, (char* text, int size, const char* rows), {
-  Module.blockwellSettings = {
-    check: (lines) => {
-      if (lengthBytesUTF8(lines) >= size) return '0: larger than 64 KiB, so no settings';
-      stringToUTF8(lines, text, size);
-      return UTF8ToString(_blockwell_check_settings());
-    },
-    take: () => _blockwell_take_settings(),
-    rows: JSON.parse(UTF8ToString(rows)),
-  };
-  window.dispatchEvent(new Event('blockwell-settings'));
-});
-// clang-format on
 
 // clang-format off
 EM_JS(int, FieldHasFocus, (), {

@@ -5,6 +5,7 @@
 #include "platform/game_inputs.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "platform/web/web_clock.h"
 #include "platform/web/web_machine.h"
 
 namespace {

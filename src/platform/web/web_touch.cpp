@@ -10,7 +10,14 @@
 // their key presses, not the key).
 #include <emscripten.h>
 
+#include "platform/web/web_clock.h"
 #include "platform/web/web_machine.h"
+
+// The page's side (page/library-touch.js).
+extern "C" {
+void StartTouchInPage();
+void BindButton(int index, const char* name);
+}
 
 namespace {
 
@@ -31,106 +38,6 @@ constexpr int ButtonCount = int(sizeof Buttons / sizeof Buttons[0]);
 // Held buttons' ids for the typematic, apart from the keyboard's and the
 // controllers'.
 constexpr int TouchIds = ButtonIds;
-
-// The layer's own state: which input came last, the name field. A press
-// keeps the focus and the page still (no scrolling, zooming or selecting),
-// and holds its pointer, so a finger slid off the button still lets it go.
-// clang-format off
-EM_JS(void, StartTouchInPage, (), {
-  const body = document.body;
-  const field = document.getElementById('name-field');
-  const typeName = document.getElementById('type-name');
-  const isOwnKey = (event) => event.target === field || event.keyCode === 229 || event.key === 'Unidentified';
-  window.addEventListener('keydown', (event) => {
-    if (event.isTrusted && !isOwnKey(event)) body.classList.add('keys');
-  }, true);
-  window.addEventListener('pointerdown', (event) => {
-    if (event.pointerType === 'touch' || event.pointerType === 'pen') body.classList.remove('keys');
-  }, true);
-  // What is in the field and not yet typed into the game: a keyboard's
-  // word being composed grows there, and only what it adds or takes away
-  // reaches the game.
-  let sent = "";
-  let composing = false;
-  const take = () => {
-    const now = field.value;
-    let same = 0;
-    while (same < sent.length && same < now.length && sent[same] === now[same]) same++;
-    for (let i = sent.length; i > same; i--) _blockwell_type(8);
-    for (const c of now.slice(same)) _blockwell_type(c.codePointAt(0));
-    sent = now;
-    if (!composing) field.value = sent = "";
-  };
-  field.addEventListener('compositionstart', () => (composing = true));
-  field.addEventListener('compositionend', () => {
-    composing = false;
-    take();
-  });
-  field.addEventListener('input', (event) => {
-    if (Module.blockwellEnded) return;
-    if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
-      _blockwell_type(13);
-      field.value = sent = "";
-      return;
-    }
-    take();
-  });
-  typeName.addEventListener('click', () => field.focus({preventScroll: true}));
-  Module.blockwellTouch = {
-    typing: (on) => {
-      body.classList.toggle('typing', on);
-      for (const b of document.querySelectorAll('[data-button]')) {
-        if (b.dataset.button !== 'enter') b.setAttribute('aria-disabled', on ? 'true' : 'false');
-      }
-      if (!on) {
-        field.value = sent = "";
-        field.blur();
-      }
-    },
-    // A controller was used: the page's buttons give way to the picture.
-    keys: () => body.classList.add('keys'),
-  };
-});
-// clang-format on
-
-// clang-format off
-EM_JS(void, BindButton, (int index, const char* name), {
-  const button = document.querySelector(`[data-button="${UTF8ToString(name)}"]`);
-  if (!button) return;
-  let pointer = null;
-  const down = () => {
-    button.classList.add('pressed');
-    if (!Module.blockwellEnded) _blockwell_touch(index, 1);
-  };
-  const up = () => {
-    pointer = null;
-    button.classList.remove('pressed');
-    if (!Module.blockwellEnded) _blockwell_touch(index, 0);
-  };
-  button.addEventListener('pointerdown', (event) => {
-    event.preventDefault();
-    if (pointer !== null) return;
-    pointer = event.pointerId;
-    try {
-      button.setPointerCapture(pointer);
-    } catch (e) {
-    }
-    down();
-  });
-  for (const name of ['pointerup', 'pointercancel', 'lostpointercapture']) {
-    button.addEventListener(name, (event) => {
-      if (event.pointerId === pointer) up();
-    });
-  }
-  // A screen reader's or a keyboard's press comes as a click alone.
-  button.addEventListener('click', (event) => {
-    if (event.detail !== 0 || pointer !== null) return;
-    down();
-    up();
-  });
-  button.addEventListener('contextmenu', (event) => event.preventDefault());
-});
-// clang-format on
 
 }  // namespace
 
