@@ -17,6 +17,9 @@ blockwell_install chromium xvfb openbox
 # is missing is installed.
 command -v node >/dev/null || blockwell_install nodejs
 command -v npm >/dev/null || blockwell_install npm
+# First the pure rules of the page's scripts, by Node.js alone, in a second:
+# no page, no browser (tests/web/unit/).
+node --test --test-reporter=tap "$here"/unit/*.test.mjs
 export BUILD_DIR=${BUILD_DIR:-$root/build}
 export BLOCKWELL_WEB_PAGE=${BLOCKWELL_WEB_PAGE:-$root/build-web}
 [ -f "$BLOCKWELL_WEB_PAGE/index.html" ] || { echo "No page in $BLOCKWELL_WEB_PAGE: run scripts/build-web.sh first." >&2; exit 1; }

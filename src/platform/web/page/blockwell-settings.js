@@ -6,6 +6,16 @@
 // own style, set here.
 'use strict';
 
+// The binding rule of the panel's list of keys and buttons: a line the list
+// keeps as it was written (blank, a comment, a key.* or pad.* line, or a
+// line of no setting, which the game's check then names), as against a
+// line of another setting, which belongs to a field above. A plain
+// function of the page, for tests/web/unit/ to load without one.
+function blockwellListKeeps(line) {
+  const name = line.split('=')[0].trim();
+  return line.trim() === '' || line.trim().startsWith('#') || name.startsWith('key.') || name.startsWith('pad.') || !line.includes('=');
+}
+
 (() => {
   const storageKey = 'blockwell.ini';
   const button = document.getElementById('settings-button');
@@ -108,11 +118,10 @@
     const own = [];
     const notes = [];
     lists.value.split('\n').forEach((line, i) => {
-      const name = nameOf(line);
-      if (line.trim() === '' || line.trim().startsWith('#') || name.startsWith('key.') || name.startsWith('pad.') || !line.includes('=')) {
+      if (blockwellListKeeps(line)) {
         own.push(line);
       } else {
-        notes.push(`line ${i + 1}: only key and pad lines go here; ${name} is not one, and is left out`);
+        notes.push(`line ${i + 1}: only key and pad lines go here; ${nameOf(line)} is not one, and is left out`);
         own.push('# ' + line);
       }
     });

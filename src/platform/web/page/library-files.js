@@ -1,6 +1,14 @@
 // The page's side of the table kept in the browser (web_files.cpp),
 // linked into the program with --js-library (see page/library-clock.js).
 mergeInto(LibraryManager.library, {
+  // A moment of the local time as YYYYMMDD-HHMMSS, for the names of kept
+  // files.
+  $blockwellStamp: function(d) {
+    const two = (n) => String(n).padStart(2, '0');
+    return `${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
+           `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
+  },
+
   // The storage: its database, the lock, and the stored table read and
   // written whole. Every step may fail (storage full, taken away, a private
   // window), which the callers hear as a rejected promise.
@@ -8,7 +16,8 @@ mergeInto(LibraryManager.library, {
     const key = '/kept/his.dat';
     const store = 'FILE_DATA';
     const storage = {db: null, release: null};
-    const request = (r) => new Promise((resolve, reject) => {
+    // An IndexedDB request as a promise of its result (the replays' too).
+    const request = storage.request = (r) => new Promise((resolve, reject) => {
       r.onsuccess = () => resolve(r.result);
       r.onerror = (event) => {
         event.preventDefault();
@@ -57,6 +66,7 @@ mergeInto(LibraryManager.library, {
   // name, offered for download, and a blank table takes its place, as the
   // desktop's launcher does with a short his.dat. 1 when the table is kept,
   // 0 when the browser gives no storage.
+  StartStorage__deps: ['$blockwellStamp'],
   StartStorage: function(blankPath, tablePath) {
     return Asyncify.handleAsync(async () => {
       const storage = Module.blockwellStorage;
@@ -77,10 +87,7 @@ mergeInto(LibraryManager.library, {
           return 1;
         }
         if (entry !== undefined) {
-          const two = (n) => String(n).padStart(2, '0');
-          const d = new Date();
-          const name = `his.dat.broken-${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
-                       `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
+          const name = 'his.dat.broken-' + blockwellStamp(new Date());
           let what = bytes;
           if (!what) {
             let text;

@@ -1,9 +1,16 @@
 // The page's side of the game controllers (web_gamepad.cpp), linked into
 // the program with --js-library (see page/library-clock.js).
 mergeInto(LibraryManager.library, {
+  // A stick's axis as the program takes it: the browser's -1 .. 1 (any
+  // number, or none) as a whole -1000 .. 1000.
+  $blockwellPadAxis: function(value) {
+    return Math.round(Math.max(-1, Math.min(1, value || 0)) * 1000);
+  },
+
   // Looks at every controller once a frame while one is there, and tells the
   // program of each button and stick that changed. A controller unplugged
   // lets go of whatever it held.
+  WatchGamepads__deps: ['$blockwellPadAxis'],
   WatchGamepads: function(buttons) {
     const seen = new Map();
     let looking = false;
@@ -36,7 +43,7 @@ mergeInto(LibraryManager.library, {
         let state = seen.get(pad.index);
         if (!state) seen.set(pad.index, state = {buttons: [], x: 0, y: 0});
         for (let b = 0; b < buttons && b < pad.buttons.length; b++) tell(pad.index, state, b, pad.buttons[b].pressed);
-        const axis = (i) => Math.round(Math.max(-1, Math.min(1, pad.axes[i] || 0)) * 1000);
+        const axis = (i) => blockwellPadAxis(pad.axes[i]);
         tellStick(pad.index, state, axis(0), axis(1));
       }
       for (const index of Array.from(seen.keys())) if (!present.has(index)) letGo(index);

@@ -1,9 +1,18 @@
 // The page's side of the picture (web_picture.cpp), linked into the
 // program with --js-library (see page/library-clock.js).
 mergeInto(LibraryManager.library, {
+  // How many times as large as w x h the canvas is drawn, shown at width x
+  // height CSS pixels with ratio device pixels to one (0 x 0 while it is not
+  // shown): the least whole k at least that large each way; a hair's
+  // breadth over a whole multiple is that multiple.
+  $blockwellPictureScale: function(width, height, ratio, w, h) {
+    return Math.max(1, Math.ceil(width * ratio / w - 1e-6), Math.ceil(height * ratio / h - 1e-6));
+  },
+
   // The canvas's size follows the size it is shown at (the window, full
   // screen, the page's zoom): the whole picture is drawn again from the
   // picture kept, with no word to the game.
+  StartPictureInPage__deps: ['$blockwellPictureScale'],
   StartPictureInPage: function(w, h) {
     const canvas = document.getElementById('screen');
     const source = document.createElement('canvas');
@@ -18,13 +27,10 @@ mergeInto(LibraryManager.library, {
       const k = picture.scale;
       picture.context.drawImage(source, 0, first, w, rows, 0, first * k, w * k, rows * k);
     };
-    // From the size the canvas is shown at, times the device's pixels to a
-    // CSS pixel (0 while it is not shown); a hair's breadth over a whole
-    // multiple is that multiple.
+    // From the size the canvas is shown at.
     picture.fit = () => {
-      const ratio = window.devicePixelRatio || 1;
       const box = canvas.getBoundingClientRect();
-      const k = Math.max(1, Math.ceil(box.width * ratio / w - 1e-6), Math.ceil(box.height * ratio / h - 1e-6));
+      const k = blockwellPictureScale(box.width, box.height, window.devicePixelRatio || 1, w, h);
       if (k === picture.scale && canvas.width === w * k) return;
       picture.scale = k;
       canvas.width = w * k;

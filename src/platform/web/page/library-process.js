@@ -1,12 +1,18 @@
 // The page's side of the program in the page (web_process.cpp), linked
 // into the program with --js-library (see page/library-clock.js).
 mergeInto(LibraryManager.library, {
-  // The sound device the page's address asks for (?device=N). Only the
-  // listed devices are taken; anything else is the default, device 1.
-  DeviceFromAddress: function() {
-    const asked = new URLSearchParams(window.location.search).get('device');
+  // The sound device the page's address (its search part) asks for
+  // (?device=N): -1 for none. Only the listed devices are taken; anything
+  // else is -2, and the default, device 1.
+  $blockwellDeviceAsked: function(search) {
+    const asked = new URLSearchParams(search).get('device');
     if (asked === '0' || asked === '1' || asked === '255') return Number(asked);
     return asked === null ? -1 : -2;
+  },
+
+  DeviceFromAddress__deps: ['$blockwellDeviceAsked'],
+  DeviceFromAddress: function() {
+    return blockwellDeviceAsked(window.location.search);
   },
 
   ShowEnd: function(code) {

@@ -1,6 +1,56 @@
 // The page's side of the replays (web_replays.cpp), linked into the
 // program with --js-library (see page/library-clock.js).
 mergeInto(LibraryManager.library, {
+  // Only names the game itself gives go into the folder or the storage.
+  $blockwellReplayNameFits: function(name) {
+    return /^[0-9A-Za-z][0-9A-Za-z._-]{0,80}[.]bwreplay$/.test(name);
+  },
+
+  // The name the desktop gives a replay (without its .bwreplay), from its
+  // footer's date and score; by the moment now when the footer gives none.
+  // The bytes are a stored record's, whatever they hold.
+  $blockwellReplayName__deps: ['$blockwellStamp'],
+  $blockwellReplayName: function(bytes, now) {
+    let name = blockwellStamp(now) + '-0';
+    if (bytes.length >= 28) {
+      const footerSize = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength).getUint32(24, true);
+      if (footerSize <= bytes.length && footerSize <= 4096) {
+        const footer = new TextDecoder().decode(bytes.subarray(bytes.length - footerSize));
+        const date = /^date: ([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2})$/m.exec(footer);
+        const score = /^score: ([0-9]{1,10})$/m.exec(footer);
+        if (date && score) name = `${date[1]}${date[2]}${date[3]}-${date[4]}${date[5]}${date[6]}-${score[1]}`;
+      }
+    }
+    return name;
+  },
+
+  // A picked file's own name, as a name in one folder: nothing of it can
+  // lead elsewhere, nor stand for the music. Cut by characters, not UTF-16
+  // units, so that no pair is split; a lone half of one has no UTF-8 of its
+  // own and is written as "_".
+  $blockwellPickedName: function(given) {
+    const unfit = (c) => c === '/' || c.charCodeAt(0) < 32 || c.charCodeAt(0) === 92 || (c.length === 1 && c.charCodeAt(0) >= 0xd800 && c.charCodeAt(0) <= 0xdfff);
+    let name = [...String(given || 'replay')].slice(0, 80).map((c) => unfit(c) ? '_' : c).join("");
+    if (name === '.' || name === '..' || name === 'endless.mod') name = '_' + name;
+    return name;
+  },
+
+  // What the page's address (its search part) asks for: the mode ('watch',
+  // 'verify' or none), whether the replay is fetched from ?watch-url=, the
+  // picked replays' id, and the first lines for the program (the mode, the
+  // tick to pause at, 1 for JSON).
+  $blockwellAsked: function(search) {
+    const address = new URLSearchParams(search);
+    // ?watch-url=PATH: a replay of this page's own origin (a board that
+    // serves the page), fetched and watched as a picked one is.
+    const fromUrl = !address.has('watch') && !address.has('verify') && address.has('watch-url');
+    const mode = address.has('watch') || fromUrl ? 'watch' : address.has('verify') ? 'verify' : "";
+    const pauseAt = address.get('pause-at') || '0';
+    const lines = [mode, /^[0-9]{1,9}$/.test(pauseAt) ? pauseAt : '0', address.has('json') ? '1' : '0'];
+    return {mode, fromUrl, id: address.get(mode) || '-', url: address.get('watch-url'), lines};
+  },
+
+  MakeReplayKeeping__deps: ['$blockwellReplayNameFits', '$blockwellReplayName'],
   MakeReplayKeeping: function() {
     const storage = Module.blockwellStorage;
     const replays = {
@@ -13,8 +63,7 @@ mergeInto(LibraryManager.library, {
       pending: [],
       said: false,
     };
-    // Only names the game itself gives go into the folder or the storage.
-    replays.fit = (name) => /^[0-9A-Za-z][0-9A-Za-z._-]{0,80}[.]bwreplay$/.test(name);
+    replays.fit = blockwellReplayNameFits;
     replays.fail = (e) => {
       console.warn("blockwell: a replay could not be kept in the browser's storage", e);
       if (replays.said) return;
@@ -42,22 +91,10 @@ mergeInto(LibraryManager.library, {
       if (!replays.pending.length) queueMicrotask(flush);
       replays.pending.push({key, contents});
     };
-    // The name the desktop gives a replay, from its footer's date and score;
-    // by the moment it was found when the footer gives none.
+    // A replay's name, made one of its own in the folder; the moment it was
+    // found stands for the footer's when that gives none.
     replays.nameOf = (bytes) => {
-      const two = (n) => String(n).padStart(2, '0');
-      const d = new Date();
-      let name = `${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
-                 `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}-0`;
-      if (bytes.length >= 28) {
-        const footerSize = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength).getUint32(24, true);
-        if (footerSize <= bytes.length && footerSize <= 4096) {
-          const footer = new TextDecoder().decode(bytes.subarray(bytes.length - footerSize));
-          const date = /^date: ([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2})$/m.exec(footer);
-          const score = /^score: ([0-9]{1,10})$/m.exec(footer);
-          if (date && score) name = `${date[1]}${date[2]}${date[3]}-${date[4]}${date[5]}${date[6]}-${score[1]}`;
-        }
-      }
+      const name = blockwellReplayName(bytes, new Date());
       for (let n = 1;; n++) {
         const whole = name + (n > 1 ? `-${n}` : "") + '.bwreplay';
         if (!FS.analyzePath(replays.folder + '/' + whole).exists) return whole;
@@ -75,13 +112,7 @@ mergeInto(LibraryManager.library, {
       const replays = storage.replays;
       if (!FS.analyzePath(replays.folder).exists) FS.mkdir(replays.folder);
       if (!storage.db) return 0;
-      const request = (r) => new Promise((resolve, reject) => {
-        r.onsuccess = () => resolve(r.result);
-        r.onerror = (event) => {
-          event.preventDefault();
-          reject(r.error);
-        };
-      });
+      const request = storage.request;
       const under = async (prefix) => {
         const files = storage.db.transaction('FILE_DATA').objectStore('FILE_DATA');
         const range = IDBKeyRange.bound(prefix, prefix + String.fromCharCode(0xffff));
@@ -192,24 +223,22 @@ mergeInto(LibraryManager.library, {
   // What the address asks for, with the picked files put into /picked, as
   // lines of the file at listPath: the mode ("watch", "verify" or none), the
   // tick to pause at, 1 for JSON, then each file's name.
+  AskedInPage__deps: ['$blockwellAsked', '$blockwellPickedName'],
   AskedInPage: function(listPath) {
     return Asyncify.handleAsync(async () => {
-      const address = new URLSearchParams(window.location.search);
-      // ?watch-url=PATH: a replay of this page's own origin (a board that
-      // serves the page), fetched and watched as a picked one is.
-      const fromUrl = !address.has('watch') && !address.has('verify') && address.has('watch-url');
-      const mode = address.has('watch') || fromUrl ? 'watch' : address.has('verify') ? 'verify' : "";
-      const lines = [mode, /^[0-9]{1,9}$/.test(address.get('pause-at') || '0') ? address.get('pause-at') : '0',
-                     address.has('json') ? '1' : '0'];
+      const asked = blockwellAsked(window.location.search);
+      const fromUrl = asked.fromUrl;
+      const mode = asked.mode;
+      const lines = asked.lines;
       if (mode) {
         const storage = Module.blockwellStorage;
-        const id = address.get(mode) || '-';
+        const id = asked.id;
         FS.mkdir('/picked');
         // The music, which the watcher plays from the folder it runs in.
         FS.writeFile('/picked/endless.mod', FS.readFile('/game/endless.mod'));
         if (fromUrl) {
           try {
-            const url = new URL(address.get('watch-url'), window.location.href);
+            const url = new URL(asked.url, window.location.href);
             if (url.origin !== window.location.origin) throw new Error('a replay of another address: ' + url.origin);
             const answer = await fetch(url.href, {credentials: 'same-origin', redirect: 'error'});
             if (!answer.ok) throw new Error('status ' + answer.status);
@@ -242,22 +271,9 @@ mergeInto(LibraryManager.library, {
           try {
             const prefix = `/kept/picked/${id}/`;
             const files = storage.db.transaction('FILE_DATA').objectStore('FILE_DATA');
-            const entries = await new Promise((resolve, reject) => {
-              const r = files.getAll(IDBKeyRange.bound(prefix, prefix + String.fromCharCode(0xffff)));
-              r.onsuccess = () => resolve(r.result);
-              r.onerror = (event) => {
-                event.preventDefault();
-                reject(r.error);
-              };
-            });
+            const entries = await storage.request(files.getAll(IDBKeyRange.bound(prefix, prefix + String.fromCharCode(0xffff))));
             for (const entry of entries) {
-              // The file's own name, as a name in one folder: nothing of it can
-              // lead elsewhere, nor stand for the music. Cut by characters, not
-              // UTF-16 units, so that no pair is split; a lone half of one has no
-              // UTF-8 of its own and is written as "_".
-              const unfit = (c) => c === '/' || c.charCodeAt(0) < 32 || c.charCodeAt(0) === 92 || (c.length === 1 && c.charCodeAt(0) >= 0xd800 && c.charCodeAt(0) <= 0xdfff);
-              let name = [...String(entry.name || 'replay')].slice(0, 80).map((c) => unfit(c) ? '_' : c).join("");
-              if (name === '.' || name === '..' || name === 'endless.mod') name = '_' + name;
+              const name = blockwellPickedName(entry.name);
               let unique = name;
               for (let n = 2; FS.analyzePath('/picked/' + unique).exists; n++) unique = `${name} (${n})`;
               FS.writeFile('/picked/' + unique, storage.bytes(entry) || new Uint8Array(0));

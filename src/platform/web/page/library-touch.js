@@ -1,14 +1,35 @@
 // The page's side of its own buttons (web_touch.cpp), linked into the
 // program with --js-library (see page/library-clock.js).
 mergeInto(LibraryManager.library, {
+  // What the name field's text now takes of the text sent before: how many
+  // characters to take back (Backspace each) and the characters to type
+  // after, as the code points they are. Only printable ASCII reached the
+  // game (blockwell_type drops the rest), so only those are taken back: an
+  // emoji typed and deleted leaves the letters before it alone.
+  $blockwellTypedChange: function(sent, now) {
+    let same = 0;
+    while (same < sent.length && same < now.length && sent[same] === now[same]) same++;
+    const reached = (c) => c >= 32 && c <= 126;
+    const points = (text) => Array.from(text, (c) => c.codePointAt(0));
+    return {erase: points(sent.slice(same)).filter(reached).length, add: points(now.slice(same))};
+  },
+
+  // Whether a key event is the name field's own (a phone's keyboard types
+  // there, and Android's send keyCode 229 or no key at all): only the
+  // others are a keyboard's, which hide the page's buttons.
+  $blockwellIsFieldKey: function(event, field) {
+    return event.target === field || event.keyCode === 229 || event.key === 'Unidentified';
+  },
+
   // The layer's own state: which input came last, the name field. A press
   // keeps the focus and the page still (no scrolling, zooming or selecting),
   // and holds its pointer, so a finger slid off the button still lets it go.
+  StartTouchInPage__deps: ['$blockwellTypedChange', '$blockwellIsFieldKey'],
   StartTouchInPage: function() {
     const body = document.body;
     const field = document.getElementById('name-field');
     const typeName = document.getElementById('type-name');
-    const isOwnKey = (event) => event.target === field || event.keyCode === 229 || event.key === 'Unidentified';
+    const isOwnKey = (event) => blockwellIsFieldKey(event, field);
     window.addEventListener('keydown', (event) => {
       if (event.isTrusted && !isOwnKey(event)) body.classList.add('keys');
     }, true);
@@ -22,10 +43,9 @@ mergeInto(LibraryManager.library, {
     let composing = false;
     const take = () => {
       const now = field.value;
-      let same = 0;
-      while (same < sent.length && same < now.length && sent[same] === now[same]) same++;
-      for (let i = sent.length; i > same; i--) _blockwell_type(8);
-      for (const c of now.slice(same)) _blockwell_type(c.codePointAt(0));
+      const change = blockwellTypedChange(sent, now);
+      for (let i = 0; i < change.erase; i++) _blockwell_type(8);
+      for (const c of change.add) _blockwell_type(c);
       sent = now;
       if (!composing) field.value = sent = "";
     };
