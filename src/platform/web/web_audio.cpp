@@ -11,8 +11,7 @@
 
 #include "platform/audio_volume.h"
 #include "platform/platform.h"
-#include "platform/web/web_machine.h"
-#include "platform/web/web_settings.h"
+#include "platform/web/web_audio.h"
 
 // The page's side (page/library-audio.js).
 extern "C" {
@@ -37,6 +36,7 @@ constexpr int MostFrames = 8192;
 AudioFill Fill = nullptr;
 bool Held = false;
 int Channels = 1;
+int Volume = 100;
 int Rate = 0;
 char Failure[160] = "";
 int16_t Samples[MostFrames * 2];
@@ -75,6 +75,8 @@ void AudioHold(bool held) {
 
 const char* AudioFailure() { return Failure; }
 
+void SetMusicVolume(int volume) { Volume = volume < 0 ? 0 : volume > 100 ? 100 : volume; }
+
 void AudioClose() {
   if (!Fill) return;
   CloseInPage();
@@ -88,7 +90,7 @@ void FeedAudio() {
   if (wanted > MostFrames) wanted = MostFrames;
   Fill(Samples, wanted);
   int count = wanted * Channels;
-  ScaleSamples(Samples, count, MusicVolume());
+  ScaleSamples(Samples, count, Volume);
   for (int i = 0; i < count; ++i) Floats[i] = float(Samples[i]) / 32768.0f;
   PostSamples(Floats, count, wanted);
 }

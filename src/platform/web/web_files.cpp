@@ -13,7 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/web/web_machine.h"
+#include "platform/web/web_files.h"
+#include "platform/web/web_process.h"
 #include "platform/web/web_replays.h"
 
 // The page's side (page/library-files.js).

@@ -14,7 +14,8 @@
 #include "platform/input.h"
 #include "platform/wait_loop.h"
 #include "platform/web/web_clock.h"
-#include "platform/web/web_machine.h"
+#include "platform/web/web_gamepad.h"
+#include "platform/web/web_picture.h"
 
 // The page's side (page/library-gamepad.js).
 extern "C" void WatchGamepads(int buttons);

@@ -12,7 +12,8 @@
 
 #include "platform/wait_loop.h"
 #include "platform/web/web_clock.h"
-#include "platform/web/web_machine.h"
+#include "platform/web/web_inactive.h"
+#include "platform/web/web_audio.h"
 
 // The page's side (page/library-inactive.js).
 extern "C" void WatchPage();

@@ -13,7 +13,8 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/web/web_clock.h"
-#include "platform/web/web_machine.h"
+#include "platform/web/web_keys.h"
+#include "platform/web/web_picture.h"
 #include "platform/web/web_settings.h"
 
 namespace {

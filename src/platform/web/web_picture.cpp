@@ -15,7 +15,7 @@
 #include "platform/presents.h"
 #include "platform/wait_loop.h"
 #include "platform/web/web_clock.h"
-#include "platform/web/web_machine.h"
+#include "platform/web/web_picture.h"
 
 // The page's side (page/library-picture.js).
 extern "C" {

@@ -11,7 +11,8 @@
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/web/web_machine.h"
+#include "platform/web/web_process.h"
+#include "platform/web/web_picture.h"
 
 // The page's side (page/library-process.js).
 extern "C" {

@@ -5,7 +5,9 @@
 // the screen awake or lets it go.
 #include "platform/backend.h"
 #include "platform/web/web_clock.h"
-#include "platform/web/web_machine.h"
+#include "platform/web/web_audio.h"
+#include "platform/web/web_inactive.h"
+#include "platform/web/web_picture.h"
 
 int64_t BackendMicros() { return MicrosNow(); }
 

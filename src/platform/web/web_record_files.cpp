@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "platform/web/web_machine.h"
+#include "platform/web/web_files.h"
 
 namespace {
 

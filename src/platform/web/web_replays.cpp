@@ -23,7 +23,6 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "platform/web/web_machine.h"
 
 // The page's side (page/library-replays.js).
 extern "C" {

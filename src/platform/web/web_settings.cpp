@@ -16,7 +16,8 @@
 #include "platform/platform.h"
 #include "platform/remembered_state.h"
 #include "platform/settings_file.h"
-#include "platform/web/web_machine.h"
+#include "platform/web/web_inactive.h"
+#include "platform/web/web_audio.h"
 #include "platform/web/web_settings.h"
 
 // The page's side (page/library-settings.js).
@@ -74,6 +75,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void blockwell_take_settings() {
   Taken = ReadSettings(Stored(SettingsKey), messages);
   InputSetBindings(Taken.Bound);
   PauseWhenAway(Taken.PauseWhenInactive);
+  SetMusicVolume(Taken.MusicVolume);
 }
 
 void StartSettings() {
@@ -82,10 +84,9 @@ void StartSettings() {
   for (const SettingsMessage& m : messages) std::fprintf(stderr, "%s\n", SettingsMessageLine("settings", m).c_str());
   InputSetBindings(Taken.Bound);
   PauseWhenAway(Taken.PauseWhenInactive);
+  SetMusicVolume(Taken.MusicVolume);
   OfferSettings(Text, LargestText, SettingRowsJson().c_str());
 }
-
-int MusicVolume() { return Taken.MusicVolume; }
 
 bool KeysGoToThePage() { return FieldHasFocus() != 0; }
 

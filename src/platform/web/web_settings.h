@@ -4,15 +4,10 @@
 // reading, and taken at once whenever the panel stores them.
 #pragma once
 
-#include <cstdint>
-
 // Takes the settings stored (the keys and buttons they bind go to the
 // press path, input.h), and starts holding the game while the page is
 // hidden (unless the settings say otherwise). Before anything of the game.
 void StartSettings();
-
-// The music's volume, 0..100.
-int MusicVolume();
 
 // The keys go to a field of the page (the settings panel's), not to the game.
 bool KeysGoToThePage();

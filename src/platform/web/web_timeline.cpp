@@ -6,7 +6,6 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/web/web_clock.h"
-#include "platform/web/web_machine.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include <emscripten.h>
 
 #include "platform/web/web_clock.h"
-#include "platform/web/web_machine.h"
+#include "platform/web/web_touch.h"
+#include "platform/web/web_keys.h"
 
 // The page's side (page/library-touch.js).
 extern "C" {

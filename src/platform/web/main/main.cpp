@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/web/web_machine.h"
+#include "platform/web/web_files.h"
+#include "platform/web/web_gamepad.h"
+#include "platform/web/web_inactive.h"
+#include "platform/web/web_keys.h"
+#include "platform/web/web_touch.h"
 #include "platform/web/web_replays.h"
 #include "platform/web/web_settings.h"
 #include "shell/program.h"
