@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "platform/audio_volume.h"
-#include "platform/platform.h"
+#include "platform/sound.h"
 #include "platform/web/web_machine.h"
 #include "platform/web/web_settings.h"
 

@@ -11,8 +11,10 @@
 #include "platform/backend.h"
 #include "platform/game_inputs.h"
 #include "platform/machine.h"
-#include "platform/platform.h"
+#include "platform/picture_file.h"
 #include "platform/presents.h"
+#include "platform/vga.h"
+#include "platform/video.h"
 #include "platform/wait_loop.h"
 #include "platform/web/web_machine.h"
 

@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/blank_table.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
-#include "platform/platform.h"
+#include "platform/replay_keeping.h"
+#include "platform/sound.h"
+#include "platform/system.h"
 #include "platform/web/web_machine.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "platform/platform.h"
+#include "platform/replay_keeping.h"
 #include "platform/web/web_machine.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "platform/web/web_machine.h"
 #include "platform/web/web_replays.h"
 #include "platform/web/web_settings.h"
