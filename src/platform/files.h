@@ -1,8 +1,9 @@
-// Written once for each operating system, in posix/record_files.cpp and
-// win32/record_files.cpp; the page keeps its table its own way, in
-// web/web_record_files.cpp. The high-score table's file (his.dat): records
-// read and written with the game's run-time error numbers, and a save that
-// is never torn.
+// Written once for each operating system, in posix/ and win32/
+// (record_files.cpp, blank_table.cpp); the page keeps its table its own
+// way, in web/web_record_files.cpp, and gives its hint in web/web_process.cpp.
+// The high-score table's file (his.dat): records read and written with the
+// game's run-time error numbers, a save that is never torn, and what to do
+// when the file is lost.
 #pragma once
 
 #include <cstddef>
@@ -67,3 +68,7 @@ int RecordFileFlush(RecordFile& file);
 // Closes the file. New contents that were never flushed are discarded, and
 // the old ones stay as they were; a save still under way ends.
 int RecordFileClose(RecordFile& file);
+
+// How a player of this build gets a blank table, a sentence for the advice
+// of the run-time error report (WriteRunTimeError).
+const char* BlankTableHint();

@@ -18,7 +18,6 @@
 
 // Written once for each operating system (posix/, win32/; the page's own
 // table in web/).
-#include "platform/blank_table.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/backend.h"
-#include "platform/blank_table.h"
+#include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/system.h"

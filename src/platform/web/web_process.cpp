@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/blank_table.h"
+#include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/replay_keeping.h"
