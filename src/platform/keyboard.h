@@ -1,4 +1,4 @@
-// Written once, in game_inputs.cpp, over the keys each port gives it
+// Written once, in game_inputs.cpp, over the machine's keys
 // (MachineKeyWaiting and MachineGetKey, game_inputs.h), so that a replay
 // records them and plays them back.
 #pragma once

@@ -1,6 +1,6 @@
-// Written once, in game_inputs.cpp (the clock and the passes, over what each
-// port gives it in game_inputs.h) and wait_loop.cpp (WaitMilliseconds). A
-// port without the shared waits (the headless one, in virtual time) writes
+// Written once, in game_inputs.cpp (the clock and the passes, over the
+// machine's in game_inputs.h) and wait_loop.cpp (WaitMilliseconds). A port
+// without the shared waits (the headless one, in virtual time) writes
 // WaitMilliseconds itself.
 #pragma once
 
