@@ -14,7 +14,8 @@
 
 ClockReading MachineReadClock();
 void MachineSeedRandomFromClock();
-// The playback needs no picture (PlayWithoutPicture).
+// These two only the replays use. The playback needs no picture
+// (PlayWithoutPicture).
 void MachineWithoutPicture();
 // Where a replay being watched stands, for a machine that shows it (the
 // page's timeline): its timer tick, its last one, and whether it is paused;
@@ -28,8 +29,8 @@ bool MachineKeyWaiting();
 uint8_t MachineGetKey();
 void MachinePaceGamePass();
 int MachinePaceIdlePasses(int most);
-// How fast the game's time runs (wait_loop.h's SetTimeScale); where time is
-// virtual, nothing.
+// These two only the replays use. How fast the game's time runs
+// (wait_loop.h's SetTimeScale); where time is virtual, nothing.
 void MachineSetTimeScale(double scale);
 // A seek plays the game again up to a moment (SeekPlaybackTo): while on,
 // nothing is shown and the game's waits take no time; once off, the whole
