@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/vga.h"
 
 // A row is drawn again only where it changed, in groups of four pixels (a
 // group's colours fill one vector register): from its first changed pixel

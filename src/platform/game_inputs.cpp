@@ -2,7 +2,12 @@
 
 #include <climits>
 
+#include "platform/input_log.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/random.h"
+#include "platform/system.h"
+#include "platform/timer.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // State every platform shares (the real machine through SDL, the browser
 // tab, the headless one): the palette table, the picture's change marker,
-// the BIOS key buffer, the way out and the random generator. The game never
-// includes this; it speaks only platform.h.
+// the BIOS key buffer, the way out and the random generator. The game speaks
+// platform.h; only the replays include this as well, to set the generator's
+// seed and to check a start's colours against the default palette.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "platform/backend.h"
 #include "platform/changed_rows.h"
 #include "platform/machine.h"
-#include "platform/platform.h"
+#include "platform/vga.h"
 
 uint32_t ShownColours[256];
 

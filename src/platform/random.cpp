@@ -1,5 +1,6 @@
+#include "platform/random.h"
+
 #include "platform/machine.h"
-#include "platform/platform.h"
 
 static uint32_t RandomSeed = 0;
 

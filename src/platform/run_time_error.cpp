@@ -3,7 +3,9 @@
 // from a desktop, where they can see it.
 #include <cstdio>
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+#include "platform/system.h"
 
 void WriteRunTimeError(int code, const char* where, const char* advice) {
   const char* what = "input/output error";

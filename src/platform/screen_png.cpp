@@ -1,7 +1,8 @@
 #include "platform/screen_png.h"
 
 #include "platform/machine.h"
-#include "platform/platform.h"
+#include "platform/picture_file.h"
+#include "platform/vga.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,9 @@
-#include "platform/machine.h"
-#include "platform/platform.h"
+#include "platform/vga.h"
 
 #include <array>
 #include <cstring>
+
+#include "platform/machine.h"
 
 uint8_t Framebuffer[ScreenBytes];
 uint8_t Palette[256][3];

@@ -8,8 +8,8 @@
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/pacing.h"
-#include "platform/platform.h"
 #include "platform/presents.h"
+#include "platform/timer.h"
 #include "platform/typematic.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The program's way out, handed to the platform once at start.
+#include "platform/way_out.h"
+
 #include "platform/machine.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace {
 

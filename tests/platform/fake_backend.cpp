@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
-#include "platform/platform.h"
+#include "platform/system.h"
+#include "platform/timer.h"
 #include "platform/wait_loop.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "table_files.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <random>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "table_files.h"
 
 namespace {

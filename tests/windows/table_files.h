@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 std::vector<uint8_t> Table(uint8_t fill);
 void WriteBytes(const char* name, const std::vector<uint8_t>& bytes);

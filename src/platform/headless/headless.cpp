@@ -1,10 +1,18 @@
 #include "platform/headless/headless.h"
 
+#include "platform/folders.h"
 #include "platform/game_inputs.h"
 #include "platform/inactive_time.h"
 #include "platform/machine.h"
 #include "platform/pacing.h"
-#include "platform/platform.h"
+#include "platform/picture_file.h"
+#include "platform/replay_keeping.h"
+#include "platform/sound.h"
+#include "platform/system.h"
+#include "platform/text_entry.h"
+#include "platform/timer.h"
+#include "platform/vga.h"
+#include "platform/video.h"
 #include "platform/whole_file.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/remembered.h"
 #include "platform/remembered_state.h"
 #include "platform/whole_file.h"
 

@@ -1,4 +1,4 @@
 // Where a blank table comes from here: the launcher and ./play.sh.
-#include "platform/platform.h"
+#include "platform/files.h"
 
 const char* BlankTableHint() { return "./play.sh and the blockwell command make a blank one there."; }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/folders.h"
 
 bool MakeFolder(const char* path) {
   if (mkdir(path, 0777) == 0) return true;

@@ -16,7 +16,7 @@
 // flock() on the file itself. A renamed save replaces the file a waiting
 // program holds its lock on, so a lock is only good once the name still
 // leads to the file locked; otherwise the new file is opened and locked.
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <cerrno>
 #include <climits>

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "platform/audio_volume.h"
-#include "platform/platform.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_remembered.h"
+#include "platform/sound.h"
 
 #if defined(BLOCKWELL_ALSA)
 #include <alsa/asoundlib.h>

@@ -8,7 +8,8 @@
 
 #include "platform/game_inputs.h"
 #include "platform/machine.h"
-#include "platform/platform.h"
+#include "platform/replay_keeping.h"
+#include "platform/timer.h"
 #include "platform/wait_loop.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_geometry.h"
 
-#include "platform/platform.h"
+#include "platform/vga.h"
 
 PictureRect PictureDestination(int outputW, int outputH, PictureKind kind) {
   if (outputW <= 0 || outputH <= 0) return PictureRect{0, 0, 0, 0};

@@ -4,8 +4,8 @@
 
 #include "platform/input.h"
 #include "platform/interrupts.h"
-#include "platform/platform.h"
 #include "platform/sdl/sdl_trace.h"
+#include "platform/text_entry.h"
 
 namespace {
 

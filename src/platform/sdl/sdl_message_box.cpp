@@ -8,8 +8,8 @@
 
 #include "platform/box_close.h"
 #include "platform/interrupts.h"
-#include "platform/platform.h"
 #include "platform/sdl/sdl_remembered.h"
+#include "platform/system.h"
 #include "platform/terminal.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "platform/backend.h"
 #include "platform/game_inputs.h"
 #include "platform/machine.h"
-#include "platform/platform.h"
 #include "platform/presents.h"
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_gamepad.h"
@@ -17,6 +16,7 @@
 #include "platform/sdl/sdl_surface_picture.h"
 #include "platform/sdl/sdl_trace.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -7,16 +7,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/input.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
-#include "platform/platform.h"
+#include "platform/replay_keeping.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_inactive.h"
-#include "platform/input.h"
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_remembered.h"
 #include "platform/sdl/sdl_trace.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sound.h"
+#include "platform/system.h"
 #include "platform/terminal.h"
 #include "platform/text_answer.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/platform.h"
+#include "platform/remembered.h"
 #include "platform/whole_file.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "platform/picture_folder.h"
-#include "platform/platform.h"
 #include "platform/screen_png.h"
 
 namespace {

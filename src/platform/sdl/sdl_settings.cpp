@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "platform/remembered_state.h"
 #include "platform/sdl/sdl_remembered.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/settings_file.h"
 #include "platform/settings_place.h"
+#include "platform/system.h"
 #include "platform/whole_file.h"
 
 namespace {

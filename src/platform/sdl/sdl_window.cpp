@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/system.h"
+#include "platform/vga.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "platform/audio_volume.h"
-#include "platform/platform.h"
+#include "platform/sound.h"
 #include "platform/web/web_audio.h"
 
 // The page's side (page/library-audio.js).

@@ -10,7 +10,8 @@
 
 #include "platform/game_inputs.h"
 #include "platform/machine.h"
-#include "platform/platform.h"
+#include "platform/replay_keeping.h"
+#include "platform/timer.h"
 #include "platform/wait_loop.h"
 
 // The sleep itself (page/library-clock.js): until a moment in the page's

@@ -8,10 +8,11 @@
 #include <emscripten/html5.h>
 
 #include "platform/input.h"
-#include "platform/key_bindings.h"
 #include "platform/interrupts.h"
+#include "platform/key_bindings.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/platform.h"
+#include "platform/text_entry.h"
 #include "platform/web/web_clock.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_picture.h"

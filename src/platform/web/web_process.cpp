@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
-#include "platform/platform.h"
-#include "platform/web/web_process.h"
+#include "platform/replay_keeping.h"
+#include "platform/sound.h"
+#include "platform/system.h"
 #include "platform/web/web_picture.h"
+#include "platform/web/web_process.h"
 
 // The page's side (page/library-process.js).
 extern "C" {

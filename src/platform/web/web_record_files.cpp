@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "platform/web/web_files.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "platform/platform.h"
+#include "platform/replay_keeping.h"
 
 // The page's side (page/library-replays.js).
 extern "C" {

@@ -13,7 +13,7 @@
 
 #include "platform/audio_volume.h"
 #include "platform/input.h"
-#include "platform/platform.h"
+#include "platform/remembered.h"
 #include "platform/remembered_state.h"
 #include "platform/settings_file.h"
 #include "platform/web/web_inactive.h"

@@ -3,8 +3,8 @@
 #include <emscripten.h>
 
 #include "platform/game_inputs.h"
+#include "platform/input_log.h"
 #include "platform/machine.h"
-#include "platform/platform.h"
 #include "platform/web/web_clock.h"
 
 namespace {

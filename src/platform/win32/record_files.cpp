@@ -11,7 +11,7 @@
 // that has the table open thus never stops this one's save. A handle is
 // held only while a save is under way: of its new file, or of the table
 // itself in place, when Pending gathers the new contents instead.
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "platform/web/web_files.h"
 #include "platform/web/web_gamepad.h"
 #include "platform/web/web_inactive.h"
