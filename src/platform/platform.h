@@ -1,11 +1,11 @@
 // Everything the game asks of the machine, and the header the game includes
 // for it (the replays and the music kit reach past it for their files,
-// whole_file.h, and the replays for the seed, machine.h). Three platforms stand behind it: platform/sdl (a real window,
-// keyboard, clock and sound on every desktop), platform/web (a browser tab)
-// and platform/headless (virtual time and scripted keys, for tests and
-// pictures); platform/null, never run, shows by its link that the list of
-// what a port owes is whole. Nothing above this folder knows a machine's
-// interfaces.
+// whole_file.h, and the replays for the seed, machine.h). Three platforms
+// stand behind it: platform/sdl (a real window, keyboard, clock and sound on
+// every desktop), platform/web (a browser tab) and platform/headless
+// (virtual time and scripted keys, for tests and pictures); platform/null,
+// never run, shows by its link that the list of what a port owes is whole.
+// Nothing above this folder knows a machine's interfaces.
 //
 // Each part opens with who writes it; docs/porting.md lists what a new port
 // owes. Inside src/platform/ a file includes the parts it uses, not this.
