@@ -68,13 +68,15 @@ export async function buildCaches(page) {
   return names.filter(isBuildCache).sort();
 }
 
-// Once the given cache holds every file of its build and no other worker
-// is being installed: the build is kept whole and serves the next start.
+// Once the given cache holds every file of its build and its worker has
+// taken over, none other being installed: the build is kept whole and
+// serves the next start.
 export function keptWhole(page, cache) {
   return page.evaluate(async ({cache, count}) => {
     const registration = await navigator.serviceWorker.ready;
     for (;;) {
-      if (!registration.installing && !registration.waiting && (await caches.has(cache))) {
+      const settled = !registration.installing && !registration.waiting && registration.active.state === 'activated';
+      if (settled && (await caches.has(cache))) {
         const files = (await (await caches.open(cache)).keys()).map((r) => new URL(r.url).pathname.slice(1)).sort();
         if (files.length >= count) return files;
       }

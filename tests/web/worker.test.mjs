@@ -124,3 +124,22 @@ test('three tabs on three builds, each kept whole until its last tab goes', {tim
   assert.deepEqual(await cachesSettle(b, [third]), [third], 'build 2 dropped');
   assert.deepEqual([...a.problems, ...b.problems, ...c.problems], []);
 });
+
+// A tab that started under a worker from before the tabs' records (here the
+// records dropped and the worker stopped, so that nothing of the tab is
+// known) keeps its build when a new one takes over.
+test('a tab open with no record keeps the one build kept before the new one', {timeout: 120000}, async (t) => {
+  const web = await firstTab(t);
+  const a = web.tab;
+  await a.evaluate(() => caches.delete('blockwell-tabs'));
+  const cdp = await web.context.newCDPSession(a);
+  await cdp.send('ServiceWorker.enable');
+  await cdp.send('ServiceWorker.stopAllWorkers');
+  const second = makeBuild(web.folder, 2);
+  const b = await openTab(web);
+  await keptWhole(b, second);
+  await assertBuilds({'the tab with no record': [a, 1]});
+  await reload(a);
+  await assertBuilds({'the tab reloaded': [a, 2]});
+  assert.deepEqual([...a.problems, ...b.problems], []);
+});

@@ -50,6 +50,7 @@ self.addEventListener('install', (event) => {
     }
     // Kept whole: the next start may have it. The tabs open go on with
     // their own builds, so there is nothing to wait for.
+    await adoptTabs();
     await self.skipWaiting();
   })().catch(async (error) => {
     await caches.delete(cacheOf(Build));
@@ -58,7 +59,7 @@ self.addEventListener('install', (event) => {
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(tidy());
+  event.waitUntil(adoptTabs().then(tidy));
 });
 
 // The build of each tab this worker has looked up, and the tabs it has seen
@@ -88,6 +89,20 @@ async function buildOf(id) {
   await writeTab(id, build, true);
   begun.add(id);
   return build;
+}
+
+// The tabs this worker takes over that have no record started under a
+// worker from before the records, which kept one build at a time: the one
+// build kept besides this worker's is theirs. Done once this worker's files
+// are kept, before it can answer a tab (which may come before its activate
+// event), and again as it takes over, for a tab started in between.
+async function adoptTabs() {
+  const others = (await caches.keys()).filter((name) => isBuildCache(name) && name !== cacheOf(Build));
+  if (others.length !== 1) return;
+  const build = others[0].slice('blockwell-'.length);
+  for (const tab of await self.clients.matchAll({includeUncontrolled: true, type: 'window'})) {
+    if (!(await readTab(tab.id))) await writeTab(tab.id, build, true);
+  }
 }
 
 // Drops the records of tabs that are gone and the caches of builds that no
