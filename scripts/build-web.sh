@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game for a browser tab: build-web/index.html with its .js,
 # .wasm and .data, the page's own files, and LICENSES.txt (the notices of
-# the libraries and the run-time linked into the page) and the service worker
-# that keeps them for offline starts. Installs what is missing
+# the libraries and the run-time linked into the page), the service worker
+# that keeps them for offline starts, and .gz and .br copies of the large
+# files. The same sources give the same bytes, whatever the folders. Installs what is missing
 # (Emscripten, Node.js, the native build's packages), builds zlib, libpng
 # and libxmp for WebAssembly from Debian's sources once (cached under
 # ~/.cache/blockwell), and makes the music, the blank table and the icons
@@ -13,6 +14,7 @@ source scripts/setup.sh
 blockwell_install "${blockwell_packages[@]}"
 command -v emcc >/dev/null || blockwell_install emscripten
 command -v node >/dev/null || blockwell_install nodejs
+command -v brotli >/dev/null || blockwell_install brotli
 # Debian's emcc runs its JavaScript tools on Debian's node, whose shared
 # modules (acorn) are not on node's own path.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
@@ -46,4 +48,21 @@ licenses_write "$page/LICENSES.txt" <build-web/cmake/licenses.list
 # Last, the service worker: it names the build by a hash of every file above.
 cmake -DPAGE="$page" -DTEMPLATE="$PWD/src/platform/web/page/blockwell-worker.js" \
   -P src/platform/web/page/make-worker.cmake
+# Compressed copies beside the large files, for a server that sends them to
+# a browser that takes them (scripts/serve-web.sh does); the worker checks
+# the bytes they stand for. gzip -n leaves the name and the time out, so the
+# same page gives the same copies. A copy has its file's time to the
+# nanosecond, by which a server tells a copy left from another build.
+for file in index.wasm index.js index.data LICENSES.txt; do
+  for copy in "$page/$file.gz" "$page/$file.br"; do
+    if [ ! -f "$copy" ] || [ "$page/$file" -nt "$copy" ] || [ "$copy" -nt "$page/$file" ]; then
+      rm -f "$copy"
+      case $copy in
+        *.gz) gzip -9 -n -k "$page/$file" ;;
+        *.br) brotli -q 11 -k "$page/$file" ;;
+      esac
+      touch -r "$page/$file" "$copy"
+    fi
+  done
+done
 echo "The page: $page/index.html (scripts/serve-web.sh serves it)"

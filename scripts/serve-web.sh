@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Serves the page that scripts/build-web.sh wrote, on this machine only.
-# A port may be given (default 8017).
+# A port may be given (default 8017; 0 for one the system picks), and
+# another page's folder in BLOCKWELL_WEB_PAGE (default build-web/). The
+# large files go compressed to a browser that takes brotli or gzip, from
+# the copies the build wrote beside them (scripts/lib/serve-page.py).
 set -euo pipefail
-cd "$(dirname "$0")/../build-web"
-[ -f index.html ] || { echo "No page yet: run scripts/build-web.sh first." >&2; exit 1; }
+root=$(cd "$(dirname "$0")/.." && pwd)
+page=${BLOCKWELL_WEB_PAGE:-$root/build-web}
+[ -f "$page/index.html" ] || { echo "No page in $page yet: run scripts/build-web.sh first." >&2; exit 1; }
 port=${1:-8017}
-# The loopback address only: nothing beyond this machine reaches the page.
 # The server says the page's address itself as it starts.
-exec python3 -u -m http.server --bind 127.0.0.1 "$port"
+exec python3 -u "$root/scripts/lib/serve-page.py" "$page" "$port"

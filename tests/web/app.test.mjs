@@ -4,35 +4,14 @@
 // screen kept awake while a game runs.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
+import {buildFiles, copyOfPage, kept, keptWhole, makeBuild, served, started} from './builds.mjs';
 import {pageAndBrowser, openPage, servePage} from './page.mjs';
-import {decodePng, pageDir, pictureShown, root} from './script.mjs';
+import {decodePng, pageDir, pictureShown} from './script.mjs';
 import {hiddenStandIn, readGame, startGame} from './hold.mjs';
 
 const web = pageAndBrowser(pageDir);
-
-// Every file of a build, which the worker keeps.
-const buildFiles = ['LICENSES.txt', 'blockwell-192.png', 'blockwell-512.png', 'blockwell-audio.js', 'blockwell-page.js',
-  'blockwell-replays.js', 'blockwell-settings.css', 'blockwell-settings.js', 'blockwell-timeline.js', 'blockwell.css',
-  'blockwell.png', 'blockwell.webmanifest', 'index.data', 'index.html', 'index.js', 'index.wasm'];
-
-// Once the worker keeps every file of the build.
-async function kept(page) {
-  return page.evaluate(async (count) => {
-    const registration = await navigator.serviceWorker.ready;
-    for (;;) {
-      const names = (await caches.keys()).filter((n) => n.startsWith('blockwell-'));
-      if (names.length === 1 && registration.active) {
-        const files = (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname.slice(1)).sort();
-        if (files.length >= count) return {cache: names[0], files};
-      }
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-  }, buildFiles.length);
-}
 
 test('the manifest names the game, its icons of 192 and 512 and its colours, full screen first', async () => {
   const page = await openPage(web.browser, web.url);
@@ -80,40 +59,32 @@ test('after a first visit the page starts and a game plays with no network', asy
 
 // A new build, here the page's script and style changed on the server and
 // the worker written again as the build writes it: the next start still
-// runs the old build whole (the new one is fetched meanwhile), the start
-// after runs the new one whole, and the old files are gone.
-test('a new build replaces the old one at the next start, never a mix of the two', async (t) => {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'blockwell-build-'));
-  // Removed however the test ends.
-  t.after(() => fs.rmSync(folder, {recursive: true, force: true}));
-  for (const file of buildFiles.concat('blockwell-worker.js')) fs.copyFileSync(path.join(pageDir, file), path.join(folder, file));
+// runs the old build whole (the new one is fetched meanwhile), and goes on
+// being served it; the start after runs the new one whole, and the old
+// files are gone.
+test('a new build replaces the old one at the next start, never a mix of the two', {timeout: 120000}, async (t) => {
+  const folder = copyOfPage(t);
   const server = await servePage(folder);
   t.after(server.close);
   const context = await web.browser.newContext();
   const page = await openPage(web.browser, server.url, context);
   await pictureShown(page);
   const old = await kept(page);
-  const build = () => page.evaluate(() => [window.blockwellTestBuild ?? 1,
-    getComputedStyle(document.getElementById('bar')).getPropertyValue('--test-build').trim() || '1']);
 
-  fs.appendFileSync(path.join(folder, 'blockwell-page.js'), '\nwindow.blockwellTestBuild = 2;\n');
-  fs.appendFileSync(path.join(folder, 'blockwell.css'), '\n#bar {\n  --test-build: 2;\n}\n');
-  execFileSync('cmake', [`-DPAGE=${folder}`, `-DTEMPLATE=${path.join(root, 'src/platform/web/page/blockwell-worker.js')}`,
-    '-P', path.join(root, 'src/platform/web/page/make-worker.cmake')]);
+  const cache = makeBuild(folder, 2);
   await page.reload();
   await pictureShown(page);
-  assert.deepEqual(await build(), [1, '1'], 'the next start runs the old build');
-  // The new build fetched and kept, waiting for the next start.
-  await page.evaluate(async () => {
-    while (!(await navigator.serviceWorker.getRegistration()).waiting) await new Promise((resolve) => setTimeout(resolve, 50));
-  });
-  // The start after: a blank page while the new build takes over, then the
-  // page again, all of it the new build.
+  assert.deepEqual(await started(page), [1, 1], 'the next start runs the old build');
+  // The new build fetched and kept, for the next start.
+  await keptWhole(page, cache);
+  assert.deepEqual(await served(page), [1, 1], 'the tab is still served the build it started with');
   await page.reload();
-  await page.waitForSelector('body.graphics', {state: 'attached', timeout: 10000});
-  assert.deepEqual(await build(), [2, '2'], 'the start after runs the new build, whole');
+  await pictureShown(page);
+  assert.deepEqual(await started(page), [2, 2], 'the start after runs the new build, whole');
+  assert.deepEqual(await served(page), [2, 2]);
   const now = await kept(page);
   assert.notEqual(now.cache, old.cache);
+  assert.equal(now.cache, cache);
   assert.deepEqual(now.files, buildFiles);
   assert.deepEqual(page.problems, []);
   await context.close();

@@ -51,6 +51,9 @@ else
   cat "$work/xvfb.log" >&2
 fi
 
+# The page built again from a copy of the sources in another folder: the same bytes.
+"$here/reproducible.sh"
+
 cd "$here"
 # The locked versions, installed once; playwright-core brings no browser of
 # its own and fetches none.
