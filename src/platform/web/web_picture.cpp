@@ -136,8 +136,8 @@ EM_JS(void, ToggleFullScreenInPage, (), {
   if (document.fullscreenElement) {
     document.exitFullscreen().catch(() => {});
   } else {
-    const stage = document.getElementById('stage');
-    if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    const page = document.documentElement;
+    if (page.requestFullscreen) page.requestFullscreen().catch(() => {});
   }
 });
 // clang-format on

@@ -7,16 +7,28 @@ var Module = (() => {
   const write = (line) => {
     text.textContent += line + '\n';
   };
-  const stage = document.getElementById('stage');
 
   // A button or a link never keeps the focus: the keys are the game's.
   for (const control of document.querySelectorAll('button, a')) {
     control.addEventListener('mousedown', (event) => event.preventDefault());
   }
-  document.getElementById('full').addEventListener('click', () => {
+  // Full screen is the whole page's: the footer stays, with this button to
+  // leave it again and the panels' buttons beside it.
+  const full = document.getElementById('full');
+  full.addEventListener('click', () => {
+    const page = document.documentElement;
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    else if (page.requestFullscreen) page.requestFullscreen().catch(() => {});
   });
+  document.addEventListener('fullscreenchange', () => {
+    full.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+  });
+  // The footer's panels open just above it, however many lines it takes.
+  const bar = document.getElementById('bar');
+  new ResizeObserver(() => {
+    const above = window.innerHeight - bar.getBoundingClientRect().top;
+    document.body.style.setProperty('--above-bar', Math.ceil(above + 4) + 'px');
+  }).observe(bar);
   // Device 255 asks for no sound, which ends the program: playing again
   // asks the address for the default instead. After replays watched or
   // proved it is the game again.
@@ -28,6 +40,14 @@ var Module = (() => {
     for (const name of asked) address.searchParams.delete(name);
     window.location.assign(address.href);
   });
+
+  // The name's field is there only while a name is typed (the game says
+  // so by the body's class): at any other time a screen reader finds no
+  // text box to fill.
+  const nameField = document.getElementById('name-field');
+  new MutationObserver(() => {
+    nameField.hidden = !document.body.classList.contains('typing');
+  }).observe(document.body, {attributes: true, attributeFilter: ['class']});
 
   // A line of the footer for the player: text, and elements such as a link.
   const notice = document.getElementById('notice');
