@@ -132,6 +132,12 @@ test('full screen is the whole page: the footer stays, its button leaves full sc
   await leave.waitFor({state: 'visible'});
   await page.getByRole('button', {name: 'Settings', exact: true}).waitFor({state: 'visible'});
   assertLaidOut(await measure(page), 'in full screen', {touch: true});
+  // The panels too.
+  await page.getByRole('button', {name: 'Settings', exact: true}).click();
+  await page.locator('#settings').waitFor({state: 'visible'});
+  assert.equal(await page.evaluate(() => document.fullscreenElement === document.documentElement), true);
+  await page.keyboard.press('Escape');
+  await page.locator('#settings').waitFor({state: 'hidden'});
   await leave.click();
   await page.waitForFunction(() => !document.fullscreenElement);
   await page.getByRole('button', {name: 'Full screen', exact: true}).waitFor({state: 'visible'});

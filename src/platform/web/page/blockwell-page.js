@@ -41,10 +41,49 @@ var Module = (() => {
     window.location.assign(address.href);
   });
 
+  // The keys are the game's while the focus is on the game (on the page
+  // itself), and a control's while it has the focus: Tab then goes from
+  // control to control as on any page. F10, which no setting binds, goes
+  // from the game to the footer's first button and back; Esc closes an open
+  // panel, or leaves the page's controls, and the game has the keys again.
+  // Listened to before the game's own listener, which then never hears them.
+  const nameField = document.getElementById('name-field');
+  const links = document.getElementById('links');
+  const onControl = () => {
+    const at = document.activeElement;
+    return !!at && at !== document.body && at !== document.documentElement && at !== nameField;
+  };
+  const backToGame = () => {
+    if (onControl()) document.activeElement.blur();
+  };
+  const openPanel = () => document.querySelector('#settings:not([hidden]), #replays:not([hidden])');
+  window.addEventListener('keydown', (event) => {
+    const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+    if (event.code === 'F10' && plain) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      if (event.repeat) return;
+      if (onControl()) backToGame();
+      else {
+        const first = links.querySelector('button, a[href]');
+        if (first) first.focus();
+      }
+      return;
+    }
+    const panel = openPanel();
+    if (event.key === 'Escape' && plain && (panel || onControl())) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      if (panel) panel.querySelector('#settings-close, #replays-close').click();
+      backToGame();
+      return;
+    }
+    if (onControl()) event.stopImmediatePropagation();
+  }, true);
+
   // The name's field is there only while a name is typed (the game says
   // so by the body's class): at any other time a screen reader finds no
   // text box to fill.
-  const nameField = document.getElementById('name-field');
   new MutationObserver(() => {
     nameField.hidden = !document.body.classList.contains('typing');
   }).observe(document.body, {attributes: true, attributeFilter: ['class']});

@@ -181,10 +181,14 @@
     }
   };
   const open = (shown) => {
+    if (!shown && panel.contains(document.activeElement)) document.activeElement.blur();
     panel.hidden = !shown;
     toggle.setAttribute('aria-expanded', String(shown));
     if (!shown) return;
     listKept();
+    // A keyboard's player is in the panel at once.
+    const first = panel.querySelector('button:not([hidden])');
+    if (first) first.focus();
     // One panel at a time: they open in one place.
     const settings = document.getElementById('settings');
     if (settings && !settings.hidden) document.getElementById('settings-close').click();

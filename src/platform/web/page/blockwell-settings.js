@@ -155,6 +155,8 @@
     if (shown) {
       show(stored());
       said.textContent = '';
+      // A keyboard's player is in the panel at once.
+      volume.focus();
     } else if (panel.contains(document.activeElement)) {
       // The keys are the game's again.
       document.activeElement.blur();
