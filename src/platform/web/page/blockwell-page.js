@@ -84,8 +84,25 @@ var Module = (() => {
   // The name's field is there only while a name is typed (the game says
   // so by the body's class): at any other time a screen reader finds no
   // text box to fill.
+  // What a screen reader says as the page's state changes, from the body's
+  // classes the program sets: the picture shown, a name to type, a replay
+  // watched, the end. Each said once as it begins.
+  const said = document.getElementById('said');
+  const sayings = [
+    ['graphics', 'The game is shown. Its keys are the desktop\'s; F10 goes to the page\'s buttons and back.'],
+    ['typing', 'Name entry: type your name for the table, then Enter.'],
+    ['watching', 'Watching a replay: Esc leaves it.'],
+    ['ended', 'The program has ended.'],
+  ];
+  const was = new Set();
   new MutationObserver(() => {
-    nameField.hidden = !document.body.classList.contains('typing');
+    const classes = document.body.classList;
+    nameField.hidden = !classes.contains('typing');
+    for (const [name, words] of sayings) {
+      if (classes.contains(name) && !was.has(name)) said.textContent = words;
+      if (classes.contains(name)) was.add(name);
+      else was.delete(name);
+    }
   }).observe(document.body, {attributes: true, attributeFilter: ['class']});
 
   // A line of the footer for the player: text, and elements such as a link.

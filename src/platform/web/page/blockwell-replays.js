@@ -35,7 +35,8 @@
     <p class="replays-hint" id="replays-kept-title">Kept in this browser, the newest first:</p>
     <ul id="replays-kept"></ul>
     <div class="replays-buttons"><button id="replays-close" type="button">Close</button></div>`;
-  document.body.appendChild(panel);
+  // In the footer's landmark, where its button is.
+  (document.getElementById('bar') || document.body).appendChild(panel);
   const save = document.getElementById('save-replay');
   const watch = document.getElementById('watch-replay');
   const prove = document.getElementById('prove-replays');

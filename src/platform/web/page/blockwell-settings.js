@@ -31,7 +31,8 @@
     <pre id="settings-said" aria-live="polite"></pre>
     <div class="settings-buttons"><button id="settings-keep" type="submit">Keep</button>
       <button id="settings-close" type="button">Close</button></div>`;
-  document.body.appendChild(panel);
+  // In the footer's landmark, where its button is.
+  (document.getElementById('bar') || document.body).appendChild(panel);
   const field = (id) => document.getElementById(id);
   const volume = field('settings-volume');
   const picture = field('settings-picture');
