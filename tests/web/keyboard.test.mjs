@@ -97,6 +97,10 @@ test('the settings by keys alone: opened with the focus in the panel, filled, ke
   await page.keyboard.press('Space');
   assert.equal(await page.isChecked('#settings-pause'), false);
   await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 'settings-motion');
+  await page.keyboard.press('Space');
+  assert.equal(await page.isChecked('#settings-motion'), true);
+  await page.keyboard.press('Tab');
   assert.equal(await focused(page), 'settings-lists');
   // F10 here is a binding the settings refuse: it is the page's key.
   await page.keyboard.type('key.left = A\nkey.enter = F10');
@@ -110,6 +114,7 @@ test('the settings by keys alone: opened with the focus in the panel, filled, ke
   assert.match(kept, /^music_volume = 0$/m);
   assert.match(kept, /^pause_when_inactive = no$/m);
   assert.match(kept, /^key\.left = A$/m);
+  assert.equal(await page.evaluate(() => localStorage.getItem('blockwell.reduce-motion')), 'yes');
   await page.keyboard.press('Escape');
   await page.locator('#settings').waitFor({state: 'hidden'});
   assert.equal(await page.getAttribute('#settings-button', 'aria-expanded'), 'false');
