@@ -45,6 +45,11 @@ uint8_t GetKey();
 void StartTextEntry();
 void EndTextEntry();
 
+// The screen in words, for a screen reader (a page's live region): its
+// name and what is chosen or counted on it. A port with no screen reader
+// of its own says nothing.
+void SayScreen(const char* words);
+
 // The codes the game looks at: characters of plain keys...
 constexpr uint8_t KeyBackspace = 8;
 constexpr uint8_t KeyTab = 9;

@@ -2,8 +2,9 @@
 // critical (and no control whose name is not its visible text) on a
 // desktop and on a phone, with either panel open; a heading, the landmarks
 // around everything; the picture exposed with its name and a live region
-// beside it; the Name box in the tree only while a name is typed, and the
-// live region saying so.
+// beside it, which follows the game's screens (the title, the menu's entry
+// under the pointer, the game's score and level, the name entry, the
+// table); the Name box in the tree only while a name is typed.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -48,7 +49,7 @@ for (const [kind, options] of [['a desktop', desktop], ['a phone', phone]]) {
   });
 }
 
-test('the picture is an image with its name and a live region, a heading names the page, the Name box only during the name entry', async () => {
+test('the picture is an image with its name and a live region that follows the screens, a heading names the page, the Name box only during the name entry', async () => {
   const page = await openPage(web.browser, web.url);
   await pictureShown(page);
   // Room for a game that scores nothing.
@@ -56,21 +57,39 @@ test('the picture is an image with its name and a live region, a heading names t
   await page.reload();
   await pictureShown(page);
   await page.getByRole('heading', {name: 'blockwell', level: 1}).waitFor({state: 'attached'});
-  const picture = page.getByRole('img', {name: 'The game\'s picture'});
+  const picture = page.getByRole('img', {name: 'The game\'s picture; F10 goes to the page\'s buttons and back'});
   assert.equal(await picture.count(), 1);
   const status = page.getByRole('status');
   assert.equal(await status.count(), 1);
   assert.equal(await status.getAttribute('aria-live'), 'polite');
   assert.equal(await picture.getAttribute('aria-describedby'), await status.getAttribute('id'));
-  assert.match(await status.textContent(), /^The game is shown\..*F10/);
+  const says = async (pattern) => {
+    await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('said').textContent), pattern.source, {timeout: 15000})
+      .catch(async () => assert.fail(`the live region says "${await status.textContent()}", not ${pattern}`));
+  };
+  await says(/^Title\. A key opens the menu\.$/);
   assert.equal(await page.getByRole('main').count(), 1);
   assert.equal(await page.getByRole('contentinfo').count(), 1);
   // Outside the name entry no text box asks for a name.
   const name = page.getByRole('textbox', {name: 'Name', exact: true});
   assert.equal(await name.count(), 0);
 
-  // A game dropped until it is lost, then the name entry.
+  // The menu's entries as the pointer goes, with their numbers.
+  await page.keyboard.press('Enter');
+  await says(/^Menu: START$/);
+  await page.keyboard.press('ArrowDown');
+  await says(/^Menu: BLOCKS STYLE: \d+$/);
+  await page.keyboard.press('ArrowDown');
+  await says(/^Menu: BACKGROUND STYLE: \d+$/);
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('ArrowUp');
+  await says(/^Menu: START$/);
+  await page.reload();
+  await pictureShown(page);
+  // A game, its score and level; dropped until it is lost, then the name
+  // entry and the table.
   await startGame(page, (key) => page.keyboard.press(key));
+  await says(/^Game: score 0, level 0\.$/);
   const since = Date.now();
   while (!(await page.evaluate(() => document.body.classList.contains('typing')))) {
     assert.ok(Date.now() - since < 60000, 'no name entry within a minute of drops');
@@ -83,6 +102,7 @@ test('the picture is an image with its name and a live region, a heading names t
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => !document.body.classList.contains('typing'));
   assert.equal(await name.count(), 0);
+  await says(/^High score table\. A key goes on\.$/);
   assert.deepEqual(page.problems, []);
   await page.context().close();
 });

@@ -328,6 +328,7 @@ uint8_t MachineGetKey() {
 
 void StartTextEntry() { TextEntryOn = true; }
 void EndTextEntry() { TextEntryOn = false; }
+void SayScreen(const char*) {}
 
 void WaitMilliseconds(int ms) {
   if (ms > 0 && !SeekTakesNoTime) AdvanceGameTime(int64_t(ms) * 1000);

@@ -75,3 +75,6 @@ void StartTextEntry() {
 }
 
 void EndTextEntry() { InputSetTyping(false); }
+
+// A window's screen reader reads no game picture: nothing to say.
+void SayScreen(const char*) {}

@@ -52,6 +52,12 @@ KeyDown PageKeyDown(const EmscriptenKeyboardEvent& event) {
 }
 
 // clang-format off
+EM_JS(void, SayScreenInPage, (const char* words), {
+  if (Module.blockwellSayScreen) Module.blockwellSayScreen(UTF8ToString(words));
+});
+// clang-format on
+
+// clang-format off
 EM_JS(void, ShowNameEntry, (int on), {
   if (Module.blockwellTouch) Module.blockwellTouch.typing(on !== 0);
 });
@@ -139,3 +145,5 @@ void EndTextEntry() {
   InputSetTyping(false);
   ShowNameEntry(0);
 }
+
+void SayScreen(const char* words) { SayScreenInPage(words); }

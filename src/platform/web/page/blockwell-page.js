@@ -84,17 +84,20 @@ var Module = (() => {
   // The name's field is there only while a name is typed (the game says
   // so by the body's class): at any other time a screen reader finds no
   // text box to fill.
-  // What a screen reader says as the page's state changes, from the body's
-  // classes the program sets: the picture shown, a name to type, a replay
-  // watched, the end. Each said once as it begins.
+  // What a screen reader says: the game's screen as the game puts it in
+  // words (SayScreen), and as the page's state changes, from the body's
+  // classes the program sets, a name to type, a replay watched, the end,
+  // each once as it begins.
   const said = document.getElementById('said');
   const sayings = [
-    ['graphics', 'The game is shown. Its keys are the desktop\'s; F10 goes to the page\'s buttons and back.'],
     ['typing', 'Name entry: type your name for the table, then Enter.'],
     ['watching', 'Watching a replay: Esc leaves it.'],
     ['ended', 'The program has ended.'],
   ];
   const was = new Set();
+  const sayScreen = (words) => {
+    said.textContent = words;
+  };
   new MutationObserver(() => {
     const classes = document.body.classList;
     nameField.hidden = !classes.contains('typing');
@@ -138,6 +141,7 @@ var Module = (() => {
   return {
     canvas: document.getElementById('screen'),
     blockwellSay: say,
+    blockwellSayScreen: sayScreen,
     print: write,
     printErr: write,
     onAbort: (what) => {
