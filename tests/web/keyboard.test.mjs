@@ -26,13 +26,13 @@ const focused = (page) => page.evaluate(() => (document.activeElement === docume
 
 // A hash of the game's picture (its indices: the title's colour sweep is
 // the palette's and leaves them be).
-const pictureHash = (page) =>
-  page.evaluate(() => {
-    const fb = HEAPU8.subarray(Module._blockwell_test_framebuffer(), Module._blockwell_test_framebuffer() + 64000);
-    let h = 2166136261;
-    for (const v of fb) h = Math.imul(h ^ v, 16777619) >>> 0;
-    return h;
-  });
+const hashOfPicture = `(() => {
+  const fb = HEAPU8.subarray(Module._blockwell_test_framebuffer(), Module._blockwell_test_framebuffer() + 64000);
+  let h = 2166136261;
+  for (const v of fb) h = Math.imul(h ^ v, 16777619) >>> 0;
+  return h;
+})()`;
+const pictureHash = (page) => page.evaluate(hashOfPicture);
 
 // The title's picture still there a while after the keys given: they did
 // not reach the game (any key leaves the title for the menu).
@@ -67,12 +67,7 @@ test('F10 leaves the game for the footer, Tab goes along it and its keys are not
   await assertTitleStands(page, title, 'Esc on a footer button');
   // The game's keys are the game's again.
   await page.keyboard.press('x');
-  await page.waitForFunction((title) => {
-    const fb = HEAPU8.subarray(Module._blockwell_test_framebuffer(), Module._blockwell_test_framebuffer() + 64000);
-    let h = 2166136261;
-    for (const v of fb) h = Math.imul(h ^ v, 16777619) >>> 0;
-    return h !== title;
-  }, title, {timeout: 5000});
+  await page.waitForFunction(`${hashOfPicture} !== ${title}`, null, {timeout: 5000});
   assert.deepEqual(page.problems, []);
   await page.context().close();
 });
