@@ -121,6 +121,9 @@ test('the settings by keys alone: opened with the focus in the panel, filled, ke
 
 test('the replays by keys alone: opened with the focus in the panel, closed by Close or Esc, a replay picked to watch', async () => {
   const page = await newPage();
+  // The file picker caught from now on: a key press reaches the page
+  // sooner than a click, before a catch asked for only then is in place.
+  const chooserShown = new Promise((resolve) => page.once('filechooser', resolve));
   const title = await pictureHash(page);
   await page.keyboard.press('F10');
   assert.equal(await focused(page), 'replays-button');
@@ -151,7 +154,8 @@ test('the replays by keys alone: opened with the focus in the panel, closed by C
   await page.keyboard.press('F10');
   await page.keyboard.press('Enter');
   assert.equal(await focused(page), 'watch-replay');
-  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Enter')]);
+  await page.keyboard.press('Enter');
+  const chooser = await chooserShown;
   await Promise.all([page.waitForURL(/[?&]watch=/), chooser.setFiles(path.join(root, 'tests/fixtures/replays/drops.bwreplay'))]);
   await pictureShown(page);
   await page.waitForFunction(() => document.body.classList.contains('watching'));
