@@ -248,6 +248,7 @@ void EnterHighScore() {
 }
 
 void ShowHighScores() {
+  SayScreen("High score table. A key goes on.");
   ClearScreen();
   const int16_t chosen = BackgroundStyle;
   BackgroundStyle = 4;

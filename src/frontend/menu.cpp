@@ -1,6 +1,7 @@
 #include "frontend/menu.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "data/tiles.h"
@@ -76,6 +77,28 @@ void DrawMenuValues() {
   for (int t = 0; t <= 9; ++t)
     for (int r = 1; r <= 10; ++r)
       for (int c = 1; c <= 10; ++c) Pixel(220 + c, 15 * t + 20 + r) = uint8_t(TilePixel(TileStyle, r, c) + 4 * t);
+}
+
+// The entry under the pointer, as the panel shows it (the font's "]" is a
+// space and "[" a colon), with its number, for a screen reader.
+static void SayMenuEntry() {
+  std::string_view text;
+  for (const MenuLine& line : MenuLines)
+    if (line.Y == MenuPointerY) text = line.Text;
+  char words[64] = "Menu: ";
+  size_t at = std::strlen(words);
+  for (char c : text) {
+    if (at + 1 >= sizeof words) break;
+    words[at++] = c == ']' ? ' ' : c == '[' ? ':' : c;
+  }
+  words[at] = 0;
+  if (MenuPointerY == EntryBlockStyle || MenuPointerY == EntryBackgroundStyle || MenuPointerY == EntryStartLevel) {
+    const int value = MenuPointerY == EntryBlockStyle        ? TileStyle
+                      : MenuPointerY == EntryBackgroundStyle ? BackgroundStyle
+                                                             : Level;
+    std::snprintf(words + at, sizeof words - at, " %d", value);
+  }
+  SayScreen(words);
 }
 
 static void DrawWholeMenu() {
@@ -196,6 +219,7 @@ void RunOptionsMenu() {
 
   for (;;) {
     DrawMenuPointer(11);
+    SayMenuEntry();
     // The palette turns at least once per key, also when one is waiting.
     do {
       WaitMilliseconds(30);

@@ -56,6 +56,7 @@ void ShowTitle() {
   for (int dot = 1; dot <= TitleDotCount; ++dot) PutPixel(TitleDotX[dot], TitleDotY[dot], 1);
   TextCursor = {150, 110, 1};
   DrawText("BY[]VELQUARDON");
+  SayScreen("Title. A key opens the menu.");
 }
 
 void PulseTitle() {

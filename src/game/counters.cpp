@@ -2,6 +2,7 @@
 #include "game/counters.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "display/screen.h"
 #include "display/text.h"
@@ -82,6 +83,12 @@ constexpr int32_t LargestShownScore = 999999;
 void DrawScore() {
   NumberPlain(Score > LargestShownScore ? LargestShownScore : Score);
   DrawNumberText(NumberText[0], 263, 6);
+}
+
+void SayGameState(const char* what) {
+  char words[80];
+  std::snprintf(words, sizeof words, "%s: score %ld, level %d.", what, long(Score), int(Level));
+  SayScreen(words);
 }
 
 void DrawLines() {

@@ -25,6 +25,8 @@ void DeriveFallDelay();
 void ResetLevelTime();
 void ClockStep(int16_t seconds);
 void DrawScore();
+// "WHAT: score S, level L." for a screen reader (SayScreen).
+void SayGameState(const char* what);
 void DrawLines();
 void DrawLevel();
 void DrawSpeed();

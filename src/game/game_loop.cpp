@@ -84,10 +84,12 @@ void RunGame() {
   FallingPiece.Rotation = 1;
   LoadPieceOffsets();
   DrawPiece();
+  SayGameState("Game");
 
   for (;;) {
     pollCount = int16_t(pollCount + 1);
     if (GameOver == 1) {
+      SayGameState("Game over");
       ReplayCurtain();
       CloseCurtain();
       // A replay played back ends at its curtain: no name, no table.

@@ -83,6 +83,7 @@ void LevelUp() {
 
   Level = int16_t(Level + 1);
   DrawLevel();
+  SayGameState("Level up");
 
   SpeedSetting = int16_t(SpeedSetting - 1);
   DeriveFallDelay();

@@ -28,6 +28,11 @@ struct OwnKey {
   Action Own;
 };
 
+// F10: in a browser the page takes it to leave the game for the page's own
+// buttons, so no list binds it anywhere and a settings file means the same
+// in every build. The desktop gives its code as it always has.
+constexpr uint8_t PageKeysPlace = 67;
+
 // The keys whose own codes a screen acts on. Delete's scan code is the
 // capital S's, so it shows the background in the menu too.
 // clang-format off
@@ -39,6 +44,7 @@ constexpr OwnKey OwnKeys[] = {
     {22, Action::Background}, {76, Action::Background}, {99, Action::Background}, {69, Action::Screenshot},
     // The rest of the keypad: cursor keys or digits as Num Lock says.
     {89, Action::None}, {91, Action::None}, {95, Action::None}, {97, Action::None}, {98, Action::None},
+    {PageKeysPlace, Action::None},
 };
 // clang-format on
 
@@ -159,7 +165,9 @@ bool BindKeyList(Bindings& bindings, Action action, std::string_view list, int l
       case KeyOwnership::Own:
         // Its own action again adds nothing, and is no fault.
         if (own == action) return true;
-        if (own == Action::None)
+        if (place == PageKeysPlace)
+          why = ShownInMessage(name) + " is the browser page's key to its own buttons: it cannot be bound";
+        else if (own == Action::None)
           why = ShownInMessage(name) + " is one of the game's own keys (the keypad's)";
         else
           why = ShownInMessage(name) + " is the game's own key for " + ActionName(own);

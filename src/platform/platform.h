@@ -14,6 +14,7 @@
 // Written by each port.
 #include "platform/remembered.h"
 #include "platform/replay_keeping.h"
+#include "platform/screen_words.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "platform/text_entry.h"

@@ -16,6 +16,8 @@ bool Redraw = true;
 int64_t LastPresent = 0;
 bool Soon = false;
 bool Held = false;
+int64_t TurnsEvery = 0;
+int64_t LastTurnShown = 0;
 
 void MakeColours() {
   for (int i = 0; i < 256; ++i)
@@ -42,15 +44,24 @@ void PresentPicture(int64_t now) {
   // The compare of the screen with what was shown is the whole cost when
   // nothing changed, and it is made once: the rows it finds are the ones
   // drawn.
-  TakeChangedRows(Framebuffer, Palette, all, Changed);
-  PaletteChanged = false;
+  // Colours held back show the new pixels in the colours last shown.
+  const bool holdTurns = TurnsEvery > 0 && !all && now - LastTurnShown < TurnsEvery;
+  uint8_t shownBefore[256][3];
+  if (holdTurns) std::memcpy(shownBefore, ShownPalette, sizeof shownBefore);
+  TakeChangedRows(Framebuffer, holdTurns ? shownBefore : Palette, all, Changed);
+  if (!holdTurns) PaletteChanged = false;
+  if (Changed.Turned) LastTurnShown = now;
   // Also when no pixel shows the turned colours: the next pixels drawn in
   // them must be.
   if (all || Changed.Turned) MakeColours();
   // Only a present that shows something starts the next frame's wait: a
   // look that found nothing must not hold back a change made just after it
-  // (a timer tick's colour turn would otherwise wait most of a frame).
-  if (Changed.Count == 0) return;
+  // (a timer tick's colour turn would otherwise wait most of a frame). A
+  // turn held back is looked at again a frame on, not at every poll.
+  if (Changed.Count == 0) {
+    if (holdTurns) LastPresent = now;
+    return;
+  }
   LastPresent = now;
   Redraw = false;
   BackendDrawPicture(Changed, ShownColours, all);
@@ -67,6 +78,8 @@ int64_t NextPresentAt() { return LastPresent + FrameMicros; }
 bool PresentWaiting() { return PictureOpen() && !Held && (Redraw || Soon || PictureChanged(Framebuffer, Palette)); }
 
 void RedrawWholePicture() { Redraw = true; }
+
+void SlowColourTurns(int64_t everyMicros) { TurnsEvery = everyMicros > 0 ? everyMicros : 0; }
 
 void HoldPresents(bool hold) {
   Held = hold;

@@ -33,6 +33,12 @@ void RedrawWholePicture();
 // draws everything.
 void HoldPresents(bool hold);
 
+// Colour turns (the palette's changes) shown no closer together than
+// everyMicros, 0 for each as it comes: the picture's pixels are still shown
+// at once, in the colours last shown, and the palette as it is by then.
+// What is shown alone: the game's palette is its own.
+void SlowColourTurns(int64_t everyMicros);
+
 // The palette as the picture's pixels, as last shown (BackendColour of each
 // entry of ShownPalette).
 extern uint32_t ShownColours[256];

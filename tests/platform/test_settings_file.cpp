@@ -119,6 +119,8 @@ std::vector<FileCase> Cases() {
        {"1: key.fullscreen: 'F12' is the game's own key for screenshot"}},
       {"a keypad key whose code no screen uses", "key.pause = Keypad 7\n", Defaults,
        {"1: key.pause: 'Keypad 7' is one of the game's own keys"}},
+      {"F10, the browser page's way to its buttons", "key.enter = F10\n", Defaults,
+       {"1: key.enter: 'F10' is the browser page's key to its own buttons: it cannot be bound"}},
       {"an unknown button", "pad.turn = z\n", Defaults, {"1: pad.turn: no button is named 'z'; pad.turn keeps its default"}},
 
       // One key or button for two actions: the later line is left out.

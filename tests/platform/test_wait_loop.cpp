@@ -1,12 +1,13 @@
 // The waits every platform with a picture shares, against a machine of the
 // test's own (fake_backend.h): their lengths, a key ending an idle wait at
 // its pass, the passes counted, the presents at the frames the passes show,
-// the hold and the time scale.
+// the hold and the time scale, colour turns slowed.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "fake_backend.h"
+#include "platform/changed_rows.h"
 #include "platform/machine.h"
 #include "platform/pacing.h"
 #include "platform/platform.h"
@@ -21,6 +22,7 @@ class WaitLoopTest : public ::testing::Test {
     FakeReset(1000000);
     PaceReset();
     FakeOpenPicture(true);
+    SlowColourTurns(0);
     // A first present, so that the frames count from a known moment.
     StartPicture(FakeNow());
   }
@@ -229,3 +231,44 @@ TEST_F(WaitLoopTest, TheTimeScaleShortensTheGamesTime) {
 }
 
 }  // namespace
+
+// Colour turns slowed (a page's reduce motion): a turn alone waits for its
+// time and is looked at again a frame on, not at every poll; new pixels are
+// shown at once in the colours last shown; the turn is on the screen once
+// its time has come. Off again, a turn is shown at its present.
+TEST_F(WaitLoopTest, SlowedColourTurnsWaitTheirTimeAndNewPixelsDoNot) {
+  constexpr int64_t every = 500000;
+  SlowColourTurns(every);
+  FakeAdvance(every);  // no turn shown lately
+  // Index 0 is every pixel of the black screen: a turn of it is all rows.
+  SetPaletteColor(0, 63, 0, 0);
+  PresentPicture(FakeNow());
+  ASSERT_EQ(FakePresents().back().Rows, ScreenHeight);
+  const int64_t turned = FakeNow();
+  const size_t shown = FakePresents().size();
+
+  FakeAdvance(100000);
+  SetPaletteColor(0, 0, 63, 0);
+  PresentPicture(FakeNow());
+  EXPECT_EQ(FakePresents().size(), shown) << "a turn shown before its time";
+  Draw();
+  PresentPicture(FakeNow());
+  ASSERT_EQ(FakePresents().size(), shown + 1) << "new pixels held back with the turn";
+  EXPECT_EQ(FakePresents().back().Rows, 1);
+  EXPECT_EQ(ShownPalette[0][0], 63) << "the pixels in the colours last shown";
+
+  const int sleeps = FakeSleeps();
+  WaitMilliseconds(450);
+  EXPECT_EQ(ShownPalette[0][0], 0);
+  EXPECT_EQ(ShownPalette[0][1], 63);
+  const int64_t at = FakePresents().back().At;
+  EXPECT_GE(at, turned + every);
+  EXPECT_LE(at, turned + every + FrameMicros + 1000);
+  EXPECT_LE(FakeSleeps() - sleeps, 2 + 450000 / FrameMicros) << "a held turn is looked at every poll";
+
+  SlowColourTurns(0);
+  SetPaletteColor(0, 0, 0, 63);
+  PresentPicture(FakeNow());
+  EXPECT_EQ(ShownPalette[0][2], 63);
+  EXPECT_EQ(FakePresents().back().Rows, ScreenHeight);
+}

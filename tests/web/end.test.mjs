@@ -262,19 +262,20 @@ test('F12 offers the picture as a 320 x 200 indexed PNG, the one on the canvas',
 test('Alt+Enter and the button turn full screen on and off', async () => {
   const page = await openPage(web.browser, web.url);
   await pictureShown(page);
-  const full = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+  // The whole page: the footer stays, with its way out.
+  const full = () => page.evaluate(() => document.fullscreenElement?.tagName ?? null);
   await page.keyboard.press('Alt+Enter');
   await page.waitForFunction(() => document.fullscreenElement);
-  assert.equal(await full(), 'stage');
+  assert.equal(await full(), 'HTML');
   await page.keyboard.press('Alt+Enter');
   await page.waitForFunction(() => !document.fullscreenElement);
   await page.click('#full');
   await page.waitForFunction(() => document.fullscreenElement);
-  assert.equal(await full(), 'stage');
-  // The picture fills the screen's height or width at 4:3.
+  assert.equal(await full(), 'HTML');
+  // The picture fills the screen's width or its height above the footer at 4:3.
   const box = await page.evaluate(() => {
     const r = document.getElementById('screen').getBoundingClientRect();
-    return {w: r.width, h: r.height, sw: window.innerWidth, sh: window.innerHeight};
+    return {w: r.width, h: r.height, sw: window.innerWidth, sh: document.getElementById('bar').getBoundingClientRect().top};
   });
   assert.ok(Math.abs(box.w / box.h - 4 / 3) < 0.01, JSON.stringify(box));
   assert.ok(Math.abs(box.w - box.sw) < 1 || Math.abs(box.h - box.sh) < 1, JSON.stringify(box));

@@ -16,10 +16,10 @@ const web = pageAndBrowser(pageDir);
 export const portrait = {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true, deviceScaleFactor: 3};
 export const landscape = {viewport: {width: 844, height: 390}, hasTouch: true, isMobile: true, deviceScaleFactor: 3};
 
-const names = ['Left', 'Right', 'Turn', 'Drop', 'Turn back', 'One row down', 'Pause', 'Enter', 'Background'];
+const names = ['Left', 'Right', 'Turn', 'Drop', 'Turn back, Space', 'One row down, 5', 'Pause, Esc', 'Enter', 'S, Background'];
 // The script's keys and the buttons that give them.
-const buttonOf = {Left: 'Left', Right: 'Right', Up: 'Turn', '2': 'Drop', Down: 'Drop', Enter: 'Enter', Esc: 'Pause',
-  Space: 'Turn back', '5': 'One row down', s: 'Background'};
+const buttonOf = {Left: 'Left', Right: 'Right', Up: 'Turn', '2': 'Drop', Down: 'Drop', Enter: 'Enter', Esc: 'Pause, Esc',
+  Space: 'Turn back, Space', '5': 'One row down, 5', s: 'S, Background'};
 
 async function phonePage(options, seed) {
   const context = await web.browser.newContext(options);
@@ -101,7 +101,7 @@ test('a whole game played and a name entered by touch alone is kept as the headl
     await button(page, 'Type name').waitFor({state: 'visible'});
     typing = await boxes(page);
     await tap(page, 'Drop');
-    await tap(page, 'Background');
+    await tap(page, 'S, Background');
     await button(page, 'Type name').tap();
     assert.equal(await page.evaluate(() => document.activeElement.id), 'name-field');
   };

@@ -7,6 +7,7 @@
 #include "platform/pacing.h"
 #include "platform/picture_file.h"
 #include "platform/replay_keeping.h"
+#include "platform/screen_words.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "platform/text_entry.h"
@@ -336,6 +337,7 @@ uint8_t MachineGetKey() {
 
 void StartTextEntry() { TextEntryOn = true; }
 void EndTextEntry() { TextEntryOn = false; }
+void SayScreen(const char*) {}
 
 void WaitMilliseconds(int ms) {
   if (ms > 0 && !SeekTakesNoTime) AdvanceGameTime(int64_t(ms) * 1000);

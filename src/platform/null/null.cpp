@@ -9,6 +9,7 @@
 #include "platform/game_inputs.h"
 #include "platform/remembered.h"
 #include "platform/replay_keeping.h"
+#include "platform/screen_words.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "platform/text_entry.h"
@@ -40,6 +41,10 @@ void SetVideoMode(uint8_t) {}
 
 void StartTextEntry() {}
 void EndTextEntry() {}
+
+// ---- screen_words.h ----
+
+void SayScreen(const char*) {}
 
 // ---- sound.h ----
 

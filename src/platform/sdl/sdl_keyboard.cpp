@@ -4,6 +4,7 @@
 
 #include "platform/input.h"
 #include "platform/interrupts.h"
+#include "platform/screen_words.h"
 #include "platform/sdl/sdl_trace.h"
 #include "platform/text_entry.h"
 
@@ -75,3 +76,6 @@ void StartTextEntry() {
 }
 
 void EndTextEntry() { InputSetTyping(false); }
+
+// A window's screen reader reads no game picture: nothing to say.
+void SayScreen(const char*) {}

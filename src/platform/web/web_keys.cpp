@@ -12,6 +12,7 @@
 #include "platform/key_bindings.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/screen_words.h"
 #include "platform/text_entry.h"
 #include "platform/web/web_clock.h"
 #include "platform/web/web_keys.h"
@@ -53,6 +54,12 @@ KeyDown PageKeyDown(const EmscriptenKeyboardEvent& event) {
   down.HostTakesModified = true;
   return down;
 }
+
+// clang-format off
+EM_JS(void, SayScreenInPage, (const char* words), {
+  if (Module.blockwellSayScreen) Module.blockwellSayScreen(UTF8ToString(words));
+});
+// clang-format on
 
 // clang-format off
 EM_JS(void, ShowNameEntry, (int on), {
@@ -142,3 +149,5 @@ void EndTextEntry() {
   InputSetTyping(false);
   ShowNameEntry(0);
 }
+
+void SayScreen(const char* words) { SayScreenInPage(words); }

@@ -49,6 +49,14 @@ int ScreenshotNumber = 0;
 EM_JS(void, ShowCanvas, (int shown), { document.body.classList.toggle('graphics', shown != 0); });
 // clang-format on
 
+// Less motion, where the page asks for it (its setting, or the device's
+// own): the palette's flows and sweeps shown twice a second.
+constexpr int64_t ReducedMotionTurnMicros = 500000;
+
+// clang-format off
+EM_JS(int, ReduceMotionInPage, (), { return Module.blockwellReduceMotion ? 1 : 0; });
+// clang-format on
+
 }  // namespace
 
 // For the browser tests: the colours of the picture on the canvas (RGBA,
@@ -82,6 +90,7 @@ void SetVideoMode(uint8_t mode) {
     return;
   }
   if (!Started) StartPictureInPage(ScreenWidth, ScreenHeight);
+  SlowColourTurns(ReduceMotionInPage() ? ReducedMotionTurnMicros : 0);
   Started = true;
   Open = true;
   ShowCanvas(1);
@@ -112,6 +121,11 @@ void BackendDrawPicture(const ChangedRows& changed, const uint32_t* colours, boo
 }
 
 void ToggleFullScreen() { ToggleFullScreenInPage(); }
+
+// The page's setting changed.
+extern "C" EMSCRIPTEN_KEEPALIVE void blockwell_reduce_motion(int on) {
+  SlowColourTurns(on ? ReducedMotionTurnMicros : 0);
+}
 
 void OfferScreenshot() {
   constexpr const char* path = "/tmp/blockwell-screenshot.png";

@@ -35,7 +35,8 @@
     <p class="replays-hint" id="replays-kept-title">Kept in this browser, the newest first:</p>
     <ul id="replays-kept"></ul>
     <div class="replays-buttons"><button id="replays-close" type="button">Close</button></div>`;
-  document.body.appendChild(panel);
+  // In the footer's landmark, where its button is.
+  (document.getElementById('bar') || document.body).appendChild(panel);
   const save = document.getElementById('save-replay');
   const watch = document.getElementById('watch-replay');
   const prove = document.getElementById('prove-replays');
@@ -181,10 +182,14 @@
     }
   };
   const open = (shown) => {
+    if (!shown && panel.contains(document.activeElement)) document.activeElement.blur();
     panel.hidden = !shown;
     toggle.setAttribute('aria-expanded', String(shown));
     if (!shown) return;
     listKept();
+    // A keyboard's player is in the panel at once.
+    const first = panel.querySelector('button:not([hidden])');
+    if (first) first.focus();
     // One panel at a time: they open in one place.
     const settings = document.getElementById('settings');
     if (settings && !settings.hidden) document.getElementById('settings-close').click();

@@ -33,6 +33,7 @@ function blockwellListKeeps(line) {
     <label>Picture <select id="settings-picture">
       <option value="smooth">smooth, 4:3</option><option value="pixels">square pixels</option></select></label>
     <label><input id="settings-pause" type="checkbox"> Pause while the page is hidden</label>
+    <label><input id="settings-motion" type="checkbox"> Reduce motion: the title's and the backgrounds' colours move slowly</label>
     <label for="settings-lists">Keys and buttons of your own, a line each:</label>
     <textarea id="settings-lists" rows="6" spellcheck="false" autocomplete="off"
       placeholder="key.left = A&#10;key.turn = W&#10;pad.turn = leftshoulder"></textarea>
@@ -41,11 +42,13 @@ function blockwellListKeeps(line) {
     <pre id="settings-said" aria-live="polite"></pre>
     <div class="settings-buttons"><button id="settings-keep" type="submit">Keep</button>
       <button id="settings-close" type="button">Close</button></div>`;
-  document.body.appendChild(panel);
+  // In the footer's landmark, where its button is.
+  (document.getElementById('bar') || document.body).appendChild(panel);
   const field = (id) => document.getElementById(id);
   const volume = field('settings-volume');
   const picture = field('settings-picture');
   const pause = field('settings-pause');
+  const motion = field('settings-motion');
   const lists = field('settings-lists');
   const said = field('settings-said');
 
@@ -64,6 +67,35 @@ function blockwellListKeeps(line) {
       return false;
     }
   };
+
+  // Reduce motion is the page's own, kept beside the text (no line of a
+  // blockwell.ini, which the desktop would not take): "yes" or "no", and
+  // until the player chooses, what the device asks for.
+  const motionKey = 'blockwell.reduce-motion';
+  const deviceReduces = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+  const reduceMotion = () => {
+    let kept = null;
+    try {
+      kept = window.localStorage.getItem(motionKey);
+    } catch (e) {
+      kept = null;
+    }
+    if (kept === 'yes' || kept === 'no') return kept === 'yes';
+    return !!(deviceReduces && deviceReduces.matches);
+  };
+  // Only what is shown is slowed (web_picture.cpp): the game and a
+  // replay's play are the same either way.
+  const takeMotion = (on) => {
+    Module.blockwellReduceMotion = on;
+    if (!Module._blockwell_reduce_motion) return;
+    try {
+      Module._blockwell_reduce_motion(on ? 1 : 0);
+    } catch (e) {
+      // The program has ended.
+    }
+  };
+  takeMotion(reduceMotion());
+  if (deviceReduces && deviceReduces.addEventListener) deviceReduces.addEventListener('change', () => takeMotion(reduceMotion()));
 
   // The settings' rows, as the game hands them over (web_settings.cpp):
   // each name, kind and default. Until the game has started there are none.
@@ -88,6 +120,7 @@ function blockwellListKeeps(line) {
     field('settings-volume-shown').textContent = volume.value;
     picture.value = valueOf(text, 'picture', defaultOf('picture')).toLowerCase() === 'pixels' ? 'pixels' : 'smooth';
     pause.checked = valueOf(text, 'pause_when_inactive', defaultOf('pause_when_inactive')).toLowerCase() !== 'no';
+    motion.checked = reduceMotion();
     lists.value = text
       .split('\n')
       .filter((line) => !fieldNames.includes(nameOf(line)))
@@ -140,6 +173,15 @@ function blockwellListKeeps(line) {
       notes.push(`line ${Number(line.slice(0, at)) - head.length}: ${line.slice(at + 2)}`);
     }
     if (!store(text)) notes.push('This browser gives the page no storage: the settings are not kept.');
+    // The device's choice is followed again when the box says what it asks.
+    try {
+      if (motion.checked === !!(deviceReduces && deviceReduces.matches)) window.localStorage.removeItem(motionKey);
+      else window.localStorage.setItem(motionKey, motion.checked ? 'yes' : 'no');
+    } catch (e) {
+      // Said above: nothing is kept.
+    }
+    // Taken for this visit even where nothing is kept.
+    takeMotion(motion.checked);
     try {
       if (game) game.take();
     } catch (e) {
@@ -164,6 +206,8 @@ function blockwellListKeeps(line) {
     if (shown) {
       show(stored());
       said.textContent = '';
+      // A keyboard's player is in the panel at once.
+      volume.focus();
     } else if (panel.contains(document.activeElement)) {
       // The keys are the game's again.
       document.activeElement.blur();

@@ -99,8 +99,8 @@ mergeInto(LibraryManager.library, {
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
     } else {
-      const stage = document.getElementById('stage');
-      if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+      const page = document.documentElement;
+      if (page.requestFullscreen) page.requestFullscreen().catch(() => {});
     }
   },
 
