@@ -27,10 +27,18 @@ mergeInto(LibraryManager.library, {
       const k = picture.scale;
       picture.context.drawImage(source, 0, first, w, rows, 0, first * k, w * k, rows * k);
     };
-    // From the size the canvas is shown at.
+    // The page's bench may ask for the canvas a whole multiple in square
+    // pixels too, as it was before, to measure it beside this.
+    const wholeAlways = /[?&]picture-path=whole(&|$)/.test(location.search);
+    // From the size the canvas is shown at. Square pixels (the page's
+    // style shows the canvas a whole number of device pixels to a game
+    // pixel, by whole pixels) need no canvas larger than the picture: the
+    // compositor's enlarging costs the browser far less than rastering and
+    // sending a large canvas at every present.
     picture.fit = () => {
       const box = canvas.getBoundingClientRect();
-      const k = blockwellPictureScale(box.width, box.height, window.devicePixelRatio || 1, w, h);
+      const k = document.body.classList.contains('pixels') && !wholeAlways ? 1
+        : blockwellPictureScale(box.width, box.height, window.devicePixelRatio || 1, w, h);
       if (k === picture.scale && canvas.width === w * k) return;
       picture.scale = k;
       canvas.width = w * k;
@@ -39,6 +47,8 @@ mergeInto(LibraryManager.library, {
       picture.draw(0, h);
     };
     new ResizeObserver(picture.fit).observe(canvas);
+    // The picture setting changed: the page's class for it.
+    new MutationObserver(picture.fit).observe(document.body, {attributes: true, attributeFilter: ['class']});
     // The device's pixels change on their own too (a window moved to another
     // screen).
     const watchRatio = () => {
