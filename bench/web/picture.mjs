@@ -1,12 +1,13 @@
-// What the picture costs the browser, today's path and the new one side by
-// side in one run: each span a page of its own, the paths alternated, every
-// process of the browser counted apart (the GPU process, where the canvas is
-// rastered and the frames composited; the renderer, the page's own; the
-// browser process; the rest, such as the audio and network services), as
-// user + system time from /proc/PID/stat over the span. Prints a Markdown
-// table: for each size, screen and picture setting, the figures of each
-// path (the least and the most of the repeats), and the new path's share
-// of the old's.
+// What the picture costs the browser, today's path and the others tried
+// side by side in one run: each span a page of its own, the paths of a case
+// alternated, every process of the browser counted apart (the GPU process,
+// where the frames are composited and, with no graphics processor, rastered
+// in software; the renderer, the page's own, whose canvas is drawn there;
+// the browser process; the rest, the audio and network services), as user +
+// system time from /proc/PID/stat over the span, and the page's main thread
+// as Chromium counts it. Prints a Markdown table: for each size, screen and
+// picture setting, each figure of today's path → the other's (the least and
+// the most of the repeats), and the other's share of today's.
 //   BENCH_SECONDS   length of each span (default 10)
 //   BENCH_REPEATS   spans of each path for each case (default 3)
 //   BENCH_SIZES     which of desktop,large,phone (default all)
@@ -29,9 +30,12 @@ const sizes = {
   phone: {label: 'phone 390 × 844 at 3', options: {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true, deviceScaleFactor: 3}},
 };
 const screens = {game: ['Enter', 'Enter'], menu: ['Enter'], title: []};
-// The old path, asked for by the page's parameter for the bench: the canvas
-// a whole multiple of the picture in both settings, as it was before.
-const paths = {old: '?picture-path=whole', new: ''};
+// The other paths, asked for by the page's parameter for the bench
+// (page/library-picture.js), each where it differs from today's: the smooth
+// picture shrunk by the page into a canvas as large as it is shown (fit),
+// square pixels from a 320 x 200 canvas the compositor enlarges (small).
+const allPaths = {today: '', small: '?picture-path=small', fit: '?picture-path=fit'};
+const otherPath = {smooth: 'fit', pixels: 'small'};
 
 // Every process under this one, by what it is.
 function kindOf(pid) {
@@ -106,14 +110,17 @@ const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length 
 for (const sizeName of pick('BENCH_SIZES', Object.keys(sizes))) {
   for (const screen of pick('BENCH_SCREENS', Object.keys(screens))) {
     for (const setting of pick('BENCH_SETTINGS', ['smooth', 'pixels'])) {
-      const got = {old: [], new: []};
+      const pathNames = ['today', otherPath[setting]];
+      const got = Object.fromEntries(pathNames.map((p) => [p, []]));
+      // Alternated, each repeat in the other order.
       for (let i = 0; i < repeats; i++) {
-        for (const which of i % 2 ? ['new', 'old'] : ['old', 'new']) got[which].push(await span(browser, server.url + paths[which], sizes[sizeName], screen, setting));
+        for (const which of i % 2 ? [...pathNames].reverse() : pathNames) got[which].push(await span(browser, server.url + allPaths[which], sizes[sizeName], screen, setting));
       }
+      const [first, ...others] = pathNames;
       const cells = [];
-      for (const f of figures) cells.push(`${range(got.old.map((m) => m[f]))} → ${range(got.new.map((m) => m[f]))}`);
-      const ratio = median(got.new.map((m) => m.all)) / median(got.old.map((m) => m.all));
-      rows.push(`| ${sizes[sizeName].label} | ${screen} | ${setting} | ${cells.join(' | ')} | ${(100 * ratio).toFixed(0)} % |`);
+      for (const f of figures) cells.push(pathNames.map((p) => range(got[p].map((m) => m[f]))).join(' → '));
+      const ratios = others.map((p) => `${(100 * median(got[p].map((m) => m.all)) / median(got[first].map((m) => m.all))).toFixed(0)} %`);
+      rows.push(`| ${sizes[sizeName].label} | ${screen} | ${setting}, today → ${others[0]} | ${cells.join(' | ')} | ${ratios.join(', ')} |`);
       process.stderr.write(rows[rows.length - 1] + '\n');
     }
   }
@@ -121,7 +128,7 @@ for (const sizeName of pick('BENCH_SIZES', Object.keys(sizes))) {
 await browser.close();
 server.close();
 console.log([
-  `| size | screen | picture | ${figures.map((f) => heads[f] + ', old → new').join(' | ')} | new / old, all of the browser (medians) |`,
+  `| size | screen | picture, paths | ${figures.map((f) => heads[f]).join(' | ')} | all of the browser, the other / today (medians) |`,
   `|---|---|---|${figures.map(() => '---|').join('')}---|`,
   ...rows,
 ].join('\n'));
