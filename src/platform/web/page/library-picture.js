@@ -27,10 +27,17 @@ mergeInto(LibraryManager.library, {
       const k = picture.scale;
       picture.context.drawImage(source, 0, first, w, rows, 0, first * k, w * k, rows * k);
     };
+    // Two other ways, each chosen by the page's parameter for its bench
+    // alone (bench/web/picture.mjs), measured beside this one and not taken:
+    // neither halves what the picture costs the browser. With square
+    // pixels, ?picture-path=small keeps the canvas 320 x 200 and has the
+    // compositor enlarge it by whole pixels.
+    const path = (location.search.match(/[?&]picture-path=(small|fit)(&|$)/) || [])[1];
     // From the size the canvas is shown at.
     picture.fit = () => {
       const box = canvas.getBoundingClientRect();
-      const k = blockwellPictureScale(box.width, box.height, window.devicePixelRatio || 1, w, h);
+      const k = path === 'small' && document.body.classList.contains('pixels') ? 1
+        : blockwellPictureScale(box.width, box.height, window.devicePixelRatio || 1, w, h);
       if (k === picture.scale && canvas.width === w * k) return;
       picture.scale = k;
       canvas.width = w * k;
@@ -39,6 +46,42 @@ mergeInto(LibraryManager.library, {
       picture.draw(0, h);
     };
     new ResizeObserver(picture.fit).observe(canvas);
+    // The picture setting changed: the page's class for it.
+    if (path === 'small') new MutationObserver(picture.fit).observe(document.body, {attributes: true, attributeFilter: ['class']});
+    // ?picture-path=fit: the large picture shrunk by the page itself into a
+    // canvas exactly as large as it is shown in device pixels, which the
+    // compositor copies as it is instead of shrinking it at every frame.
+    if (path === 'fit') {
+      const large = document.createElement('canvas');
+      const largeContext = large.getContext('2d', {alpha: false});
+      let shown = [0, 0];
+      picture.draw = (first, rows) => {
+        const k = picture.scale;
+        largeContext.drawImage(source, 0, first, w, rows, 0, first * k, w * k, rows * k);
+        picture.context.drawImage(large, 0, 0, canvas.width, canvas.height);
+      };
+      picture.fit = () => {
+        const box = canvas.getBoundingClientRect();
+        const ratio = window.devicePixelRatio || 1;
+        const k = blockwellPictureScale(box.width, box.height, ratio, w, h);
+        const [dw, dh] = shown[0] ? shown : [Math.round(box.width * ratio), Math.round(box.height * ratio)];
+        if (k === picture.scale && canvas.width === dw && canvas.height === dh) return;
+        picture.scale = k;
+        large.width = w * k;
+        large.height = h * k;
+        largeContext.imageSmoothingEnabled = false;
+        canvas.width = Math.max(1, dw);
+        canvas.height = Math.max(1, dh);
+        picture.context.imageSmoothingEnabled = true;
+        picture.context.imageSmoothingQuality = 'low';
+        picture.draw(0, h);
+      };
+      new ResizeObserver((entries) => {
+        const size = entries[0].devicePixelContentBoxSize;
+        if (size) shown = [size[0].inlineSize, size[0].blockSize];
+        picture.fit();
+      }).observe(canvas, {box: 'device-pixel-content-box'});
+    }
     // The device's pixels change on their own too (a window moved to another
     // screen).
     const watchRatio = () => {
