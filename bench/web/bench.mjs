@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {launch, openPage, servePage} from '../../tests/web/page.mjs';
+import {processTicks, processTree} from './processes.mjs';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const pageDir = process.env.BLOCKWELL_WEB_PAGE || path.join(root, 'build-web');
@@ -26,31 +27,9 @@ row('index.wasm', `${kb(size('index.wasm'))}, gzipped ${kb(gzipped('index.wasm')
 row('index.js, index.data (the music, the blank table)', `${kb(size('index.js'))} (gzipped ${kb(gzipped('index.js'))}), ${kb(size('index.data'))}`, '—', '—');
 
 // ---- Processor time of the whole browser: every process under its own.
-function processTree(top) {
-  const parents = new Map();
-  for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      parents.set(Number(pid), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch {}
-  }
-  const tree = [top];
-  for (let grew = true; grew; ) {
-    grew = false;
-    for (const [pid, parent] of parents) if (tree.includes(parent) && !tree.includes(pid)) (tree.push(pid), (grew = true));
-  }
-  return tree;
-}
 // The browser is this process's child; our own time is left out.
 function browserTicks() {
-  let ticks = 0;
-  for (const pid of processTree(process.pid).slice(1)) {
-    try {
-      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      ticks += Number(fields[11]) + Number(fields[12]);
-    } catch {}
-  }
-  return ticks;
+  return processTree().slice(1).reduce((sum, pid) => sum + processTicks(pid), 0);
 }
 
 async function measure(page) {

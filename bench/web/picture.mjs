@@ -16,6 +16,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {launch, openPage, servePage} from '../../tests/web/page.mjs';
+import {processTicks, processTree} from './processes.mjs';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const pageDir = process.env.BLOCKWELL_WEB_PAGE || path.join(root, 'build-web');
@@ -48,23 +49,10 @@ function kindOf(pid) {
   return 'other';
 }
 function ticksByKind() {
-  const parents = new Map();
-  for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      parents.set(Number(pid), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch {}
-  }
-  const tree = [process.pid];
-  for (let grew = true; grew; ) {
-    grew = false;
-    for (const [pid, parent] of parents) if (tree.includes(parent) && !tree.includes(pid)) (tree.push(pid), (grew = true));
-  }
   const ticks = {gpu: 0, renderer: 0, browser: 0, other: 0};
-  for (const pid of tree.slice(1)) {
+  for (const pid of processTree().slice(1)) {
     try {
-      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      ticks[kindOf(pid)] += Number(fields[11]) + Number(fields[12]);
+      ticks[kindOf(pid)] += processTicks(pid);
     } catch {}
   }
   return ticks;
