@@ -14,7 +14,7 @@ blockwell_test_packages=(libgtest-dev xvfb xdotool x11-utils openbox libx11-dev 
 # curl for them and Chromium for its pages (Node.js and npm as the page's
 # tests take them: tests/board/run.sh).
 blockwell_board_packages=(libcpp-httplib-dev libsoci-dev libboost-dev nlohmann-json3-dev libpq-dev libsqlite3-dev
-  libssl-dev postgresql curl libgtest-dev chromium)
+  libssl-dev postgresql procps curl libgtest-dev chromium)
 
 blockwell_install() {
   local missing=()

@@ -33,11 +33,26 @@ echo "== the board over SQLite"
 (cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" -R '^(board_|BoardOptions|BoardPages|ReplayIdentity)')
 
 echo "== the board over PostgreSQL"
-# A throwaway cluster that a killed run left behind (pg_virtualenv marks
-# its own) is dropped first: pg_virtualenv refuses to make one beside it.
+# As root pg_virtualenv makes its cluster under one name for the whole
+# machine (15/regress) and refuses to make it while one is there. So runs
+# on one machine take their turns, and inside its turn a run finds a
+# throwaway cluster (pg_virtualenv marks its own) only when a killed run
+# left it: it is dropped first, unless a pg_virtualenv of someone else's
+# is at work.
+lockdir=/run/lock
+[ -d "$lockdir" ] && [ -w "$lockdir" ] || lockdir=/tmp
+exec 9>"$lockdir/blockwell-board-postgresql.lock"
+if ! flock -w 1200 9; then
+  echo "tests/board: another run's PostgreSQL tests held this machine's throwaway cluster for 20 minutes" >&2
+  exit 1
+fi
 for marker in /etc/postgresql/*/regress/.by_pg_virtualenv; do
   [ -f "$marker" ] || continue
   version=$(basename "$(dirname "$(dirname "$marker")")")
+  if pgrep -x pg_virtualenv >/dev/null; then
+    echo "tests/board: the cluster $version/regress is in use by a pg_virtualenv at work" >&2
+    exit 1
+  fi
   echo "tests/board: dropping the cluster $version/regress a killed run left"
   pg_ctlcluster --mode immediate "$version" regress stop 2>/dev/null || true
   pg_dropcluster "$version" regress
@@ -54,8 +69,9 @@ pg_virtualenv -- bash -c '
     OLD_BOARD_DB="postgresql://$PGUSER@$PGHOST:$PGPORT/board_copies_old" bash tests/board/board_copies_test.sh "$BUILD_DIR" .
   BOARD_DB="postgresql://$PGUSER@$PGHOST:$PGPORT/board_queue" bash tests/board/board_queue_test.sh "$BUILD_DIR" .
   BOARD_DB="host=$PGHOST port=$PGPORT dbname=board_kill user=$PGUSER" bash tests/board/board_kill_test.sh "$BUILD_DIR" .
-' >"$log" 2>&1
+' >"$log" 2>&1 9>&-
 pg=$?
+exec 9>&-
 set -e
 # The cluster's own lines only when something failed.
 if [ "$pg" = 0 ]; then grep '^board_' "$log"; else cat "$log"; fi
