@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "game/items.h"
 #include "game/landing.h"
 #include "game/playfield.h"
 #include "platform/platform.h"
@@ -58,13 +59,17 @@ void WaitForLanded(int16_t value) {
   Fail("the piece never landed");
 }
 
-// The blocks in the well (the game's own cells, the falling piece not among
-// them), written where the test reads them: a bomb among the pieces takes
-// a block away instead of bringing four, so only the game knows the count.
+// The cells the well shows filled (the game's own cells, the falling piece
+// not among them), written where the test reads them: a bomb among the
+// pieces takes a block away instead of bringing four, so only the game
+// knows the count. A special item's mark is shown on its cell even when a
+// bomb has emptied it.
 void WriteWellBlocks(const char* name) {
   int blocks = 0;
+  const CellPosition marker = SpecialMarker;
   for (int c = 1; c <= 10; ++c)
-    for (int r = 0; r <= 18; ++r) blocks += *static_cast<volatile uint8_t*>(&Playfield[c][r]);
+    for (int r = 0; r <= 18; ++r)
+      blocks += *static_cast<volatile uint8_t*>(&Playfield[c][r]) || (marker.Column == c && marker.Row == r);
   if (FILE* f = std::fopen(name, "w")) {
     std::fprintf(f, "%d\n", blocks);
     std::fclose(f);

@@ -39,9 +39,11 @@ press() { # KEY [TIMES]
 at_wall() { sed -n '8,19p' "$1" | cut -c1-4 | tr -cd '#' | wc -c; }
 elsewhere() { sed -n '9,19p' "$1" | cut -c5-10 | tr -cd '#' | wc -c; }
 # The pieces steered so far are down at the wall (BLOCKS of them there),
-# and the next one has come at the top.
-BLOCKS=0
-landed_and_next_come() { [ "$(at_wall "$1")" = "$BLOCKS" ] && sed -n '1,5p' "$1" | grep -q '#'; }
+# and the next one has come at the top. A special item's mark stays on its
+# cell when a bomb empties it: one more for each bomb at most.
+BLOCKS=0 BOMBS=0
+at_wall_as_steered() { local n; n=$(at_wall "$1"); [ "$n" -ge "$BLOCKS" ] && [ "$n" -le $((BLOCKS + BOMBS)) ]; }
+landed_and_next_come() { at_wall_as_steered "$1" && sed -n '1,5p' "$1" | grep -q '#'; }
 # The game's first piece enters at the top left corner, alone in the well.
 first_piece_in() {
   [ "$(sed -n '1,7p' "$1" | cut -c1-4 | tr -cd '#' | wc -c)" -ge 1 ] &&
@@ -59,13 +61,15 @@ press w 3              # back up to START
 press g                # START
 wait_for_well first_piece_in  # the game screen's opening is over
 for piece in 1 2 3; do
-  BLOCKS=$((BLOCKS + $(brings "$WORK/well.txt")))
+  gain=$(brings "$WORK/well.txt")
+  BLOCKS=$((BLOCKS + gain))
+  [ "$gain" = 4 ] || BOMBS=$((BOMBS + 1))
   press a 6            # to the left wall
   press w 1            # turned
   press j 1            # dropped
   wait_for_well landed_and_next_come || break
 done
-if [ "$(at_wall "$WORK/well.txt")" != "$BLOCKS" ] || [ "$(elsewhere "$WORK/well.txt")" != 0 ]; then
+if ! at_wall_as_steered "$WORK/well.txt" || [ "$(elsewhere "$WORK/well.txt")" != 0 ]; then
   fail "A and J did not steer the pieces to the wall ($(at_wall "$WORK/well.txt") blocks there," \
     "$(elsewhere "$WORK/well.txt") elsewhere):"
   cat "$WORK/well.txt"
