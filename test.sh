@@ -61,11 +61,6 @@ run_tmp=$(mktemp -d /tmp/blockwell-run-XXXXXX)
 chmod 1777 "$run_tmp"
 trap 'rm -rf "$run_tmp"' EXIT
 export TMPDIR=$run_tmp
-# The folder of a session's sockets and runtime files (PulseAudio's, which
-# a program trying the sound makes, among them) is the run's too: without
-# one, such a program makes its own under /tmp and a link to it in HOME.
-mkdir -m 700 "$run_tmp/runtime"
-export XDG_RUNTIME_DIR=$run_tmp/runtime
 
 packages=("${blockwell_packages[@]}")
 for s in "${asked[@]}"; do
