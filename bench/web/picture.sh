@@ -7,12 +7,8 @@
 # BENCH_SETTINGS choose the spans (see picture.mjs).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-scripts/build-web.sh >/dev/null
-source scripts/setup.sh
-blockwell_install chromium
-(cd tests/web && { [ -f node_modules/.package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error; })
+source bench/web/prepare.sh
 table=$(node bench/web/picture.mjs)
-machine="$(nproc) processors, $(uname -sr), $(/usr/lib/chromium/chromium --version 2>/dev/null | head -1), headless"
 {
   echo "# What the picture costs the browser"
   echo

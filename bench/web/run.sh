@@ -5,12 +5,8 @@
 #   BENCH_SECONDS   length of each processor-time span (default 20)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-scripts/build-web.sh >/dev/null
-source scripts/setup.sh
-blockwell_install chromium
-(cd tests/web && { [ -f node_modules/.package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error; })
+source bench/web/prepare.sh
 table=$(node bench/web/bench.mjs)
-machine="$(nproc) processors, $(uname -sr), $(/usr/lib/chromium/chromium --version 2>/dev/null | head -1), headless"
 {
   echo "# The page's figures"
   echo
